@@ -1,0 +1,124 @@
+#pragma once
+// One robot (or one simulated robot) over DDS: the 500 Hz command writer, the receive handlers
+// with their latest-value buffers, and the publishers a simulation bridge uses.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "interface/data_buffer.hpp"
+#include "interface/robot_types.hpp"
+#include "interface/value_types.hpp"
+
+#include "davazad/common/thread/thread.hpp"
+#include "davazad/robot/channel/channel_publisher.hpp"
+#include "davazad/robot/channel/channel_subscriber.hpp"
+#include "idl/go2/davazad_go.hpp"
+#include "idl/hg/davazad_hg.hpp"
+
+class DravikInterface {
+ public:
+  // Motor count follows from the robot type; the name is composed from type and family.
+  DravikInterface(const std::string& network_interface, RobotType robot_type, MessageType message_type);
+  // Configuration taken over whole, its name included.
+  DravikInterface(const std::string& network_interface, const RobotConfig& config);
+  DravikInterface(const std::string& network_interface, RobotType robot_type, MessageType message_type,
+                  int num_motors);
+  ~DravikInterface();
+
+  DravikInterface(const DravikInterface&) = delete;
+  DravikInterface& operator=(const DravikInterface&) = delete;
+
+  static std::shared_ptr<DravikInterface> CreateG1(const std::string& network_interface, MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateH1(const std::string& network_interface, MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateH1_2(const std::string& network_interface,
+                                                     MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateGo2(const std::string& network_interface, MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateCustom(const std::string& network_interface, int num_motors,
+                                                       MessageType message_type);
+
+  static int GetDefaultNumMotors(RobotType robot_type);
+  static std::string MakeRobotName(RobotType robot_type, MessageType message_type);
+
+  // Reads: a copy of the latest received value, zeros before the first one.
+  PyLowState ReadLowState();
+  PyMotorCommand ReadIncomingCommand();
+  PyWirelessController ReadWirelessController();
+  PyOdomState ReadOdomState();
+
+  // Stores the command that the command thread sends every cycle from now on. Every sequence
+  // must hold at least GetNumMotors() entries (std::invalid_argument otherwise).
+  void WriteLowCommand(const PyMotorCommand& cmd);
+  void SetControlMode(PyControlMode mode);
+  PyControlMode GetControlMode() const;
+  PyMotorCommand CreateZeroCommand() const;
+  std::vector<float> GetDefaultKp() const;
+  std::vector<float> GetDefaultKd() const;
+  MotorCommand ToMotorCommand(const PyMotorCommand& cmd) const;
+
+  // Simulation bridge: build one message and write it at once. PublishLowState requires every
+  // motor sequence it sends to hold at least GetNumMotors() entries (std::invalid_argument).
+  void PublishLowState(const PyLowState& state);
+  void PublishWirelessController(const PyWirelessController& controller);
+  void PublishOdomState(const PyOdomState& odom);
+
+  int GetNumMotors() const { return config_.num_motors; }
+  std::string GetRobotName() const { return config_.name; }
+  RobotConfig GetConfig() const { return config_; }
+
+ private:
+  using HgLowCmd = davazad_hg::msg::dds_::LowCmd_;
+  using HgLowState = davazad_hg::msg::dds_::LowState_;
+  using GoLowCmd = davazad_go::msg::dds_::LowCmd_;
+  using GoLowState = davazad_go::msg::dds_::LowState_;
+  using WirelessMsg = davazad_go::msg::dds_::WirelessController_;
+  using OdomMsg = davazad_go::msg::dds_::SportModeState_;
+
+  bool IsHg() const { return config_.message_type == MessageType::HG; }
+  void InitializeDefaultGains();
+  void InitializeChannels(const std::string& network_interface);
+  template <class LowCmd, class LowState>
+  void InitializeFamilyChannels();
+
+  void LowCommandWriter();
+  template <class LowCmd>
+  void SendCommand(const MotorCommand& cmd);
+
+  void LowStateHandler(const void* msg);
+  void IncomingCommandHandler(const void* msg);
+  void WirelessControllerHandler(const void* msg);
+  void OdomStateHandler(const void* msg);
+  void ProcessHgLowState(const HgLowState& state);
+  void ProcessGo2LowState(const GoLowState& state);
+
+  template <class MSG>
+  std::shared_ptr<davazad::robot::ChannelPublisher<MSG>> FamilyPublisher(const std::shared_ptr<void>& p) const {
+    return std::static_pointer_cast<davazad::robot::ChannelPublisher<MSG>>(p);
+  }
+
+  RobotConfig config_;
+  std::atomic<int32_t> control_mode_{static_cast<int32_t>(PyControlMode::PR)};
+  std::atomic<uint8_t> mode_machine_{0};
+  DataBuffer<MotorState> motor_state_buffer_;
+  DataBuffer<MotorCommand> command_buffer_;
+  DataBuffer<MotorCommand> incoming_command_buffer_;
+  DataBuffer<ImuState> imu_buffer_;
+  DataBuffer<PyWirelessController> wireless_buffer_;
+  DataBuffer<PyOdomState> odom_buffer_;
+  // The family's LowCmd_/LowState_ channels, typed by config_.message_type.
+  std::shared_ptr<void> lowcmd_publisher_;
+  std::shared_ptr<void> lowcmd_subscriber_;
+  std::shared_ptr<void> lowstate_publisher_;
+  std::shared_ptr<void> lowstate_subscriber_;
+  std::shared_ptr<davazad::robot::ChannelPublisher<WirelessMsg>> wireless_publisher_;
+  std::shared_ptr<davazad::robot::ChannelSubscriber<WirelessMsg>> wireless_subscriber_;
+  std::shared_ptr<davazad::robot::ChannelSubscriber<OdomMsg>> odom_subscriber_;
+  std::shared_ptr<davazad::robot::ChannelPublisher<OdomMsg>> odom_publisher_;
+  std::shared_ptr<davazad::common::Thread> command_thread_;
+  std::mutex wireless_mutex_;
+  std::vector<float> default_kp_;
+  std::vector<float> default_kd_;
+};
