@@ -1,0 +1,21 @@
+#ifndef DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
+#define DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
+
+#include <cstdint>
+#include <string>
+
+namespace davazad {
+namespace common {
+
+// Sleeps the calling thread for at least microsec microseconds; signals do not cut it short.
+void MicroSleep(uint64_t microsec);
+
+uint64_t GetCurrentMonotonicTimeNanosecond();
+
+// Local wall-clock time as "YYYY-MM-DD hh:mm:ss.mmm".
+std::string GetTimeMillisecondString();
+
+}  // namespace common
+}  // namespace davazad
+
+#endif
