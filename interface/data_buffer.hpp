@@ -1,0 +1,33 @@
+#pragma once
+// Latest-value buffer: each store replaces an immutable value, so a reader holding the
+// previous pointer keeps a consistent value while the next one is stored.
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+namespace davazad {
+namespace robot {
+
+template <typename T>
+class DataBuffer {
+ public:
+  void SetData(const T& value) {
+    std::unique_lock<std::shared_mutex> guard(lock);
+    // A failed allocation throws before the swap and leaves the previous value in place.
+    data = std::make_shared<T>(value);
+  }
+
+  // Empty until the first SetData. The caller copies the value after the lock is released.
+  std::shared_ptr<T> GetData() {
+    std::shared_lock<std::shared_mutex> guard(lock);
+    return data;
+  }
+
+ private:
+  std::shared_ptr<T> data;
+  std::shared_mutex lock;
+};
+
+}  // namespace robot
+}  // namespace davazad
