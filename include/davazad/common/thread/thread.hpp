@@ -1,0 +1,58 @@
+#ifndef DAVAZAD_COMMON_THREAD_THREAD_HPP
+#define DAVAZAD_COMMON_THREAD_THREAD_HPP
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "davazad/common/any.hpp"
+#include "davazad/common/future.hpp"
+
+namespace davazad {
+namespace common {
+
+// Runs one function once on a new, named, detached thread and delivers its result or failure
+// through its own future. The owner makes the function end, waits on the future and only
+// then releases the Thread; destroying a started Thread waits for its function, it is never
+// cancelled.
+class Thread : public FutureWrapper {
+public:
+    Thread(const std::string& name, int32_t cpuId);
+    ~Thread() override;
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // Binds f to args (f's result becomes the Any result) and starts the thread. Called once.
+    template <typename F, typename... Args>
+    void Run(F&& f, Args&&... args) {
+        mBody = [f = std::forward<F>(f), args = std::make_tuple(std::forward<Args>(args)...)]() mutable -> Any {
+            return Any(std::apply(f, args));
+        };
+        CreateThreadNative();
+    }
+
+    pthread_t GetThreadId() const { return mId; }
+
+protected:
+    void CreateThreadNative();
+    void Wrap(Future& future);
+    void SetName();
+    void SetCpu();
+
+private:
+    static void* ThreadMain(void* arg);
+
+    pthread_t mId;
+    std::string mName;
+    int32_t mCpuId;
+    std::function<Any()> mBody;
+};
+
+}  // namespace common
+}  // namespace davazad
+
+#endif
