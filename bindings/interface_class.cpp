@@ -1,0 +1,107 @@
+// The interface class, its factories and the module-level builders. Every call keeps the
+// interpreter lock: the interface's own threads never enter Python, so holding it while a
+// constructor sets up channels or a destructor joins the command thread cannot deadlock.
+#include "registration.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <pybind11/stl.h>
+
+#include "interface/dravik_interface.hpp"
+
+namespace py = pybind11;
+
+using davazad::robot::DravikInterface;
+using davazad::robot::MessageType;
+using davazad::robot::RobotConfig;
+using davazad::robot::RobotType;
+
+namespace dravik::bindings {
+
+namespace {
+
+std::shared_ptr<DravikInterface> CreateRobot(const std::string& network_interface,
+                                             RobotType robot_type, MessageType message_type) {
+    switch (robot_type) {
+        case RobotType::G1:
+            return DravikInterface::CreateG1(network_interface, message_type);
+        case RobotType::H1:
+            return DravikInterface::CreateH1(network_interface, message_type);
+        case RobotType::H1_2:
+            return DravikInterface::CreateH1_2(network_interface, message_type);
+        case RobotType::GO2:
+            return DravikInterface::CreateGo2(network_interface, message_type);
+        default:
+            throw std::runtime_error("Unknown robot type");
+    }
+}
+
+std::shared_ptr<DravikInterface> CreateRobotWithConfig(const std::string& network_interface,
+                                                       const RobotConfig& config) {
+    return std::make_shared<DravikInterface>(network_interface, config);
+}
+
+}  // namespace
+
+void RegisterInterfaceClass(py::module_& m) {
+    py::class_<DravikInterface, std::shared_ptr<DravikInterface>>(m, "DravikInterface")
+        .def(py::init<const std::string&, RobotType, MessageType>())
+        .def(py::init<const std::string&, const RobotConfig&>())
+        .def(py::init<const std::string&, RobotType, MessageType, int>())
+        .def("read_low_state", &DravikInterface::ReadLowState)
+        .def("read_wireless_controller", &DravikInterface::ReadWirelessController)
+        .def("read_odom_state", &DravikInterface::ReadOdomState)
+        .def("write_low_command", &DravikInterface::WriteLowCommand)
+        .def("set_control_mode", &DravikInterface::SetControlMode)
+        .def("get_control_mode", &DravikInterface::GetControlMode)
+        .def("publish_low_state", &DravikInterface::PublishLowState, py::arg("state"),
+             "Publish low state for simulation bridge")
+        .def("read_incoming_command", &DravikInterface::ReadIncomingCommand,
+             "Read incoming motor command from control system (for simulation)")
+        .def("publish_wireless_controller", &DravikInterface::PublishWirelessController,
+             py::arg("controller"), "Publish wireless controller state (for simulation)")
+        .def("publish_odom_state", &DravikInterface::PublishOdomState, py::arg("odom"),
+             "Publish base odometry (SportModeState on rt/odommodestate, for simulation)")
+        .def("create_zero_command", &DravikInterface::CreateZeroCommand)
+        .def("get_default_kp", &DravikInterface::GetDefaultKp)
+        .def("get_default_kd", &DravikInterface::GetDefaultKd)
+        .def("get_config", &DravikInterface::GetConfig)
+        .def("get_num_motors", &DravikInterface::GetNumMotors)
+        .def("get_robot_name", &DravikInterface::GetRobotName)
+        .def_static("create_g1", &DravikInterface::CreateG1, py::arg("network_interface"),
+                    py::arg("message_type") = MessageType::HG)
+        .def_static("create_h1", &DravikInterface::CreateH1, py::arg("network_interface"),
+                    py::arg("message_type") = MessageType::GO2)
+        .def_static("create_h1_2", &DravikInterface::CreateH1_2, py::arg("network_interface"),
+                    py::arg("message_type") = MessageType::HG)
+        .def_static("create_go2", &DravikInterface::CreateGo2, py::arg("network_interface"),
+                    py::arg("message_type") = MessageType::GO2)
+        .def_static("create_custom", &DravikInterface::CreateCustom,
+                    py::arg("network_interface"), py::arg("num_motors"),
+                    py::arg("message_type") = MessageType::HG);
+}
+
+void RegisterConfigConstants(py::module_& m) {
+    m.attr("G1_HG_CONFIG") = py::cast(RobotConfig(davazad::robot::G1_HG_CONFIG));
+    m.attr("H1_GO2_CONFIG") = py::cast(RobotConfig(davazad::robot::H1_GO2_CONFIG));
+    m.attr("H1_2_HG_CONFIG") = py::cast(RobotConfig(davazad::robot::H1_2_HG_CONFIG));
+    m.attr("GO2_GO2_CONFIG") = py::cast(RobotConfig(davazad::robot::GO2_GO2_CONFIG));
+}
+
+void RegisterModuleFunctions(py::module_& m) {
+    m.def("create_robot", &CreateRobot, py::arg("network_interface"), py::arg("robot_type"),
+          py::arg("message_type") = MessageType::HG);
+    m.def("create_robot_with_config", &CreateRobotWithConfig, py::arg("network_interface"),
+          py::arg("config"));
+}
+
+void RegisterMotorCountConstants(py::module_& m) {
+    m.attr("G1_NUM_MOTOR") = 29;
+    m.attr("H1_NUM_MOTOR") = 19;
+    m.attr("H1_2_NUM_MOTOR") = 29;
+    m.attr("GO2_NUM_MOTOR") = 12;
+}
+
+}  // namespace dravik::bindings
