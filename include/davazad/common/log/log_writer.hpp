@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "davazad/common/log/log_buffer.hpp"
+#include "davazad/common/log/log_keeper.hpp"
+#include "davazad/common/utility/mutex.hpp"
+
+namespace davazad::common {
+
+class Thread;
+
+// Decides how a store's records reach their destination.
+class LogWriter
+{
+public:
+    virtual ~LogWriter() = default;
+    virtual void Write(const std::string& text) = 0;
+};
+
+// Writes each record at once, whole, to a file descriptor (not through the buffered streams).
+class LogDirectWriter : public LogWriter
+{
+public:
+    explicit LogDirectWriter(int32_t fd);
+    ~LogDirectWriter() override;
+
+    void Write(const std::string& text) override;
+
+private:
+    Mutex mMutex;
+    int32_t mFd;
+};
+
+class LogStdoutWriter : public LogDirectWriter
+{
+public:
+    LogStdoutWriter();
+    ~LogStdoutWriter() override;
+};
+
+class LogStderrWriter : public LogDirectWriter
+{
+public:
+    LogStderrWriter();
+    ~LogStderrWriter() override;
+};
+
+// Collects records and writes them to the log file on the logging thread once more than
+// LogBuffer::kFlushSize bytes have collected, and at destruction.
+class LogBufferWriter : public LogWriter
+{
+public:
+    explicit LogBufferWriter(std::shared_ptr<LogKeeper> keeper);
+    ~LogBufferWriter() override;
+
+    void Write(const std::string& text) override;
+
+private:
+    std::shared_ptr<LogBuffer> mBuffer;
+    std::shared_ptr<LogKeeper> mKeeper;
+    Mutex mMutex;
+};
+
+// Collects records; a "logWriter" thread writes them to the log file once per write interval,
+// and the destructor writes what is left.
+class LogAsyncBufferWriter : public LogWriter
+{
+public:
+    explicit LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper);
+    ~LogAsyncBufferWriter() override;
+
+    void Write(const std::string& text) override;
+    // One period of the writer thread: the pending text of a failed write first, else the buffer.
+    void DoWrite();
+
+private:
+    std::atomic<bool> mRunning;
+    std::string mPending;
+    std::shared_ptr<LogBuffer> mBuffer;
+    std::shared_ptr<LogKeeper> mKeeper;
+    std::shared_ptr<Thread> mThread;
+};
+
+}  // namespace davazad::common

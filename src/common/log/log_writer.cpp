@@ -1,0 +1,110 @@
+#include "davazad/common/log/log_writer.hpp"
+
+#include <iostream>
+
+#include "davazad/common/exception.hpp"
+#include "davazad/common/thread/recurrent_thread.hpp"
+#include "davazad/common/utility/filesystem_helper.hpp"
+
+namespace davazad::common {
+
+LogDirectWriter::LogDirectWriter(int32_t fd) : mFd(fd) {}
+
+LogDirectWriter::~LogDirectWriter() = default;
+
+void LogDirectWriter::Write(const std::string& text)
+{
+    LockGuard<Mutex> guard(mMutex);
+    try
+    {
+        FileSystemHelper::Write(mFd, text);
+    }
+    catch (const Exception& e)
+    {
+        std::cerr << e.ToString() << std::endl;
+    }
+}
+
+LogStdoutWriter::LogStdoutWriter() : LogDirectWriter(1) {}
+
+LogStdoutWriter::~LogStdoutWriter() = default;
+
+LogStderrWriter::LogStderrWriter() : LogDirectWriter(2) {}
+
+LogStderrWriter::~LogStderrWriter() = default;
+
+LogBufferWriter::LogBufferWriter(std::shared_ptr<LogKeeper> keeper)
+    : mBuffer(std::make_shared<LogBuffer>()), mKeeper(std::move(keeper))
+{
+}
+
+LogBufferWriter::~LogBufferWriter()
+{
+    LockGuard<Mutex> guard(mMutex);
+    std::string text;
+    if (mBuffer->Get(text))
+    {
+        mKeeper->Append(text, false);
+    }
+}
+
+void LogBufferWriter::Write(const std::string& text)
+{
+    if (text.empty())
+    {
+        return;
+    }
+    LockGuard<Mutex> guard(mMutex);
+    if (!mBuffer->Append(text))
+    {
+        std::string collected;
+        if (mBuffer->Get(collected))
+        {
+            mKeeper->Append(collected, true);
+        }
+    }
+}
+
+LogAsyncBufferWriter::LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper)
+    : mRunning(true), mBuffer(std::make_shared<LogBlockBuffer>()), mKeeper(std::move(keeper))
+{
+    const std::shared_ptr<LogStorePolicy> policy = mKeeper->GetStorePolicy();
+    mThread = CreateRecurrentThreadEx("logWriter", policy->mCpuId, static_cast<uint64_t>(policy->mFileWriteInter),
+                                      &LogAsyncBufferWriter::DoWrite, this);
+}
+
+LogAsyncBufferWriter::~LogAsyncBufferWriter()
+{
+    mRunning = false;
+    mThread->Wait(0);
+    DoWrite();
+    // A pending text written just now leaves the records collected behind it in the buffer;
+    // they are written too rather than lost with the writer.
+    if (mPending.empty())
+    {
+        DoWrite();
+    }
+}
+
+void LogAsyncBufferWriter::Write(const std::string& text)
+{
+    mBuffer->Append(text);
+}
+
+void LogAsyncBufferWriter::DoWrite()
+{
+    if (mPending.empty())
+    {
+        std::string text;
+        if (mBuffer->Get(text) && !mKeeper->Append(text, mRunning))
+        {
+            mPending.swap(text);
+        }
+    }
+    else if (mKeeper->Append(mPending, mRunning))
+    {
+        mPending.clear();
+    }
+}
+
+}  // namespace davazad::common
