@@ -78,7 +78,7 @@ class cdr_stream {
     if (!position_valid()) return 0;
     const size_t a = newalignment < m_max_alignment ? newalignment : m_max_alignment;
     if (a <= 1) return 0;
-    const size_t skip = (a - m_position % a) % a;
+    const size_t skip = (0 - m_position) & (a - 1);  // alignments are powers of two
     if (skip == 0) return 0;
     if (m_mode != stream_mode::move && !bytes_available(skip)) {
       invalidate();
