@@ -1,0 +1,103 @@
+#pragma once
+// The process-wide entry to DDS: its first successful Init joins a domain on a network
+// interface, and every channel of the process is created on that one participant.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <string>
+
+#include "davazad/common/dds/dds_factory_model.hpp"
+#include "davazad/common/dds/dds_reader_callback.hpp"
+#include "davazad/common/dds/dds_topic_channel.hpp"
+#include "davazad/common/utility/mutex.hpp"
+#include "davazad/common/utility/time_helper.hpp"
+
+namespace davazad {
+namespace robot {
+
+// The Cyclone DDS configuration that selects one network interface; empty for an empty
+// name (the library's own configuration). The name is XML-escaped, so it can only ever
+// name an interface.
+std::string MakeNetworkInterfaceConfig(const std::string& networkInterface);
+
+class ChannelFactory {
+ public:
+  static ChannelFactory* Instance();
+
+  ~ChannelFactory();
+  ChannelFactory(const ChannelFactory&) = delete;
+  ChannelFactory& operator=(const ChannelFactory&) = delete;
+
+  // Only the first successful call has an effect; later ones change nothing, whatever their
+  // arguments. A failure (DdsException) leaves the factory uninitialised for a retry.
+  void Init(int32_t domainId, const std::string& networkInterface);
+  void Release();
+
+  // A topic with a writer. Pauses the caller 100 ms after the writer exists, so that
+  // discovery can match it before its first sample. Throws DdsException.
+  template <typename MSG>
+  common::DdsTopicChannelPtr<MSG> CreateSendChannel(const std::string& name) {
+    std::shared_ptr<common::DdsFactoryModel> model = GetInitedModel();
+    common::DdsTopicChannelPtr<MSG> channel(new common::DdsTopicChannel<MSG>());
+    channel->SetTopic(std::make_shared<common::DdsTopic<MSG>>(model->GetParticipant(), name,
+                                                              model->GetTopicQos()));
+    channel->SetWriter(std::make_shared<common::DdsWriter<MSG>>(
+        model->GetPublisher(), channel->GetTopic(), model->GetWriterQos()));
+    common::MicroSleep(100000);
+    return channel;
+  }
+
+  // A topic with a reader whose listener calls handler for every valid sample: on a
+  // "rlsnr" thread through a queue of queueLen entries, or on the DDS library's thread when
+  // queueLen <= 0. Samples may reach the handler before this returns. Throws DdsException.
+  template <typename MSG>
+  common::DdsTopicChannelPtr<MSG> CreateRecvChannel(const std::string& name,
+                                                    common::DdsMessageHandler handler,
+                                                    int64_t queueLen) {
+    std::shared_ptr<common::DdsFactoryModel> model = GetInitedModel();
+    common::DdsTopicChannelPtr<MSG> channel(new common::DdsTopicChannel<MSG>());
+    channel->SetTopic(std::make_shared<common::DdsTopic<MSG>>(model->GetParticipant(), name,
+                                                              model->GetTopicQos()));
+    common::DdsReaderCallback callback(handler);
+    channel->SetReader(std::make_shared<common::DdsReader<MSG>>(
+        model->GetSubscriber(), channel->GetTopic(), model->GetReaderQos()));
+    common::DdsReader<MSG>& reader = *channel->GetReader();
+    common::DdsReaderListener<MSG>& listener = reader.GetListener();
+    if (callback.HasMessageHandler()) {
+      dds::core::status::StatusMask mask = listener.GetStatusMask();
+      mask |= dds::core::status::StatusMask(kDataAvailableStatus);
+      listener.SetStatusMask(mask);
+    }
+    listener.SetCallback(std::make_shared<common::DdsReaderCallback>(callback));
+    // A longer queue than an int32 counts is as good as unbounded; never let it wrap to a
+    // length that would mean "no queue".
+    listener.SetQueue(static_cast<int32_t>(
+        std::min<int64_t>(queueLen, std::numeric_limits<int32_t>::max())));
+    {
+      // From here on the DDS library may call the listener, and through it the handler.
+      auto& native = *reader.GetNative().delegate();
+      std::lock_guard<std::remove_reference_t<decltype(native)>> lock(native);
+      native.listener_set(&listener, listener.GetStatusMask());
+    }
+    return channel;
+  }
+
+ private:
+  static constexpr uint64_t kDataAvailableStatus = 1024;
+
+  ChannelFactory();
+
+  // The model, once Init has succeeded; throws DdsException before that or after Release.
+  std::shared_ptr<common::DdsFactoryModel> GetInitedModel();
+
+  bool mInited = false;
+  std::shared_ptr<common::DdsFactoryModel> mModel;
+  common::Mutex mMutex;
+};
+
+}  // namespace robot
+}  // namespace davazad

@@ -1,0 +1,85 @@
+#include "davazad/robot/channel/channel_factory.hpp"
+
+#include "davazad/common/exception.hpp"
+
+namespace davazad {
+namespace robot {
+
+namespace {
+
+constexpr char kConfigTemplate[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><CycloneDDS><Domain Id=\"any\"><General>"
+    "<Interfaces><NetworkInterface name=\"$__NETWORK_INTERFACE__$\" priority=\"default\" "
+    "multicast=\"default\" /></Interfaces></General></Domain></CycloneDDS>";
+constexpr char kInterfacePlaceholder[] = "$__NETWORK_INTERFACE__$";
+
+// The name comes from our caller: escaped, it stays one attribute value.
+std::string EscapeXml(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&apos;"; break;
+      default: escaped += c; break;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string MakeNetworkInterfaceConfig(const std::string& networkInterface) {
+  if (networkInterface.empty()) {
+    return std::string();
+  }
+  const std::string placeholder(kInterfacePlaceholder);
+  const std::string value = EscapeXml(networkInterface);
+  std::string config(kConfigTemplate);
+  for (size_t pos = config.find(placeholder); pos != std::string::npos;
+       pos = config.find(placeholder, pos + value.size())) {
+    config.replace(pos, placeholder.size(), value);
+  }
+  return config;
+}
+
+ChannelFactory* ChannelFactory::Instance() {
+  static ChannelFactory instance;
+  return &instance;
+}
+
+// The model looks up its logger, so the first Instance() also configures logging.
+ChannelFactory::ChannelFactory() : mModel(std::make_shared<common::DdsFactoryModel>()) {}
+
+ChannelFactory::~ChannelFactory() { Release(); }
+
+void ChannelFactory::Init(int32_t domainId, const std::string& networkInterface) {
+  const std::string config = MakeNetworkInterfaceConfig(networkInterface);
+  common::LockGuard<common::Mutex> guard(mMutex);
+  if (!mInited && mModel) {
+    mModel->Init(static_cast<uint32_t>(domainId), config);
+    mInited = true;
+  }
+}
+
+void ChannelFactory::Release() {
+  common::LockGuard<common::Mutex> guard(mMutex);
+  if (mInited) {
+    mModel.reset();
+    mInited = false;
+  }
+}
+
+std::shared_ptr<common::DdsFactoryModel> ChannelFactory::GetInitedModel() {
+  common::LockGuard<common::Mutex> guard(mMutex);
+  if (!mInited) {
+    DAVAZAD_THROW(common::DdsException, "channel factory is not initialized");
+  }
+  return mModel;
+}
+
+}  // namespace robot
+}  // namespace davazad
