@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+
+#include "dds/core/Reference.hpp"
+#include "dds/core/TEntityQos.hpp"
+#include "dds/core/status/State.hpp"
+#include "dds/domain/DomainParticipant.hpp"
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace pub {
+
+class PublisherDelegate : public core::EntityDelegate {
+public:
+  PublisherDelegate(const dds::domain::DomainParticipant& dp, const dds::pub::qos::PublisherQos& qos)
+      : EntityDelegate(core::check_retcode(dds_create_publisher(dp->get_ddsc_entity(), qos.ddsc_qos(), nullptr),
+                                           "create publisher")),
+        participant_(dp)
+  {
+  }
+
+private:
+  dds::domain::DomainParticipant participant_;  // kept alive while its publisher exists
+};
+
+}  // namespace pub
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org
+
+namespace dds {
+namespace pub {
+
+class Publisher : public dds::core::Reference<org::eclipse::cyclonedds::pub::PublisherDelegate> {
+public:
+  Publisher(dds::core::null_type) {}
+  explicit Publisher(const dds::domain::DomainParticipant& dp, const qos::PublisherQos& qos = qos::PublisherQos(),
+                     std::nullptr_t listener = nullptr,
+                     const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
+      : Reference(std::make_shared<DELEGATE_T>(dp, qos))
+  {
+    (void)listener;
+    (void)mask;
+  }
+
+  qos::DataWriterQos default_datawriter_qos() const { return qos::DataWriterQos(); }
+};
+
+}  // namespace pub
+}  // namespace dds

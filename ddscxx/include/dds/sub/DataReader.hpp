@@ -1,0 +1,147 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+
+#include "dds/core/Reference.hpp"
+#include "dds/sub/DataReaderListener.hpp"
+#include "dds/sub/LoanedSamples.hpp"
+#include "org/eclipse/cyclonedds/sub/AnyDataReaderDelegate.hpp"
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace sub {
+
+template <typename T>
+class DataReaderDelegate : public AnyDataReaderDelegate {
+public:
+  DataReaderDelegate(const dds::sub::Subscriber& sub, const dds::topic::Topic<T>& topic,
+                     const dds::sub::qos::DataReaderQos& qos)
+      : AnyDataReaderDelegate(sub, topic.delegate(), qos)
+  {
+  }
+  // The reader is deleted before anything of this object goes: no listener call follows,
+  // and one that is running finishes first.
+  ~DataReaderDelegate() override { close(); }
+
+  dds::sub::LoanedSamples<T> take();
+
+  // Attaches `listener` for the statuses in `mask` (null detaches). The listener must outlive
+  // its attachment; hold the object lock around the call, as with every change of the reader.
+  void listener_set(dds::sub::DataReaderListener<T>* listener, const dds::core::status::StatusMask& mask)
+  {
+    if (listener) listener_.store(listener);
+    attach(listener != nullptr, mask);
+    if (!listener) listener_.store(nullptr);
+  }
+
+private:
+  template <typename F>
+  void with_reader(F f);
+
+  void dispatch_requested_deadline_missed(const dds::core::status::RequestedDeadlineMissedStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_requested_deadline_missed(r, s); });
+  }
+  void dispatch_requested_incompatible_qos(const dds::core::status::RequestedIncompatibleQosStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_requested_incompatible_qos(r, s); });
+  }
+  void dispatch_sample_rejected(const dds::core::status::SampleRejectedStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_sample_rejected(r, s); });
+  }
+  void dispatch_liveliness_changed(const dds::core::status::LivelinessChangedStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_liveliness_changed(r, s); });
+  }
+  void dispatch_data_available() override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_data_available(r); });
+  }
+  void dispatch_subscription_matched(const dds::core::status::SubscriptionMatchedStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_subscription_matched(r, s); });
+  }
+  void dispatch_sample_lost(const dds::core::status::SampleLostStatus& s) override
+  {
+    with_reader([&](dds::sub::DataReaderListener<T>* l, dds::sub::DataReader<T>& r) { l->on_sample_lost(r, s); });
+  }
+
+  std::atomic<dds::sub::DataReaderListener<T>*> listener_{nullptr};
+};
+
+}  // namespace sub
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org
+
+namespace dds {
+namespace sub {
+
+template <typename T>
+class DataReader : public dds::core::Reference<org::eclipse::cyclonedds::sub::DataReaderDelegate<T>> {
+  using Base = dds::core::Reference<org::eclipse::cyclonedds::sub::DataReaderDelegate<T>>;
+
+public:
+  DataReader(dds::core::null_type) {}
+  DataReader(const Subscriber& sub, const dds::topic::Topic<T>& topic, const qos::DataReaderQos& qos = qos::DataReaderQos(),
+             std::nullptr_t listener = nullptr,
+             const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
+      : Base(std::make_shared<typename Base::DELEGATE_T>(sub, topic, qos))
+  {
+    (void)listener;
+    (void)mask;
+  }
+  // A handle on an existing delegate (listener calls get one that does not own the reader).
+  explicit DataReader(std::shared_ptr<typename Base::DELEGATE_T> d) : Base(std::move(d)) {}
+
+  // Takes every sample that the reader holds.
+  LoanedSamples<T> take() { return (*this)->take(); }
+};
+
+}  // namespace sub
+}  // namespace dds
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace sub {
+
+template <typename T>
+dds::sub::LoanedSamples<T> DataReaderDelegate<T>::take()
+{
+  struct Sink : SampleSink {
+    explicit Sink(dds::sub::LoanedSamples<T>& out) : out(out) {}
+    void* next(const dds::sub::SampleInfo& info) override
+    {
+      out.samples_.emplace_back();
+      out.samples_.back().info_ = info;
+      return &out.samples_.back().data_;
+    }
+    dds::sub::LoanedSamples<T>& out;
+  };
+  dds::sub::LoanedSamples<T> samples;
+  Sink sink(samples);
+  take_all(sink);
+  return samples;
+}
+
+template <typename T>
+template <typename F>
+void DataReaderDelegate<T>::with_reader(F f)
+{
+  dds::sub::DataReaderListener<T>* l = listener_.load();
+  if (!l) return;
+  // The handle does not own the reader: the call cannot keep it alive, nor delete it from
+  // inside its own listener.
+  dds::sub::DataReader<T> reader(std::shared_ptr<DataReaderDelegate<T>>(std::shared_ptr<void>(), this));
+  f(l, reader);
+}
+
+}  // namespace sub
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org

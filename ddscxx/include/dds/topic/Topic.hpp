@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "dds/core/Reference.hpp"
+#include "dds/core/TEntityQos.hpp"
+#include "dds/core/status/State.hpp"
+#include "dds/domain/DomainParticipant.hpp"
+#include "org/eclipse/cyclonedds/topic/TypeSupport.hpp"
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace topic {
+
+class TopicDelegate : public core::EntityDelegate {
+public:
+  TopicDelegate(const dds::domain::DomainParticipant& dp, const std::string& name, const TypeSupport& ts,
+                const dds::topic::qos::TopicQos& qos);
+
+private:
+  dds::domain::DomainParticipant participant_;
+};
+
+}  // namespace topic
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org
+
+namespace dds {
+namespace topic {
+
+// A topic of type T: registered under T's type name with T's type information, keyless.
+template <typename T>
+class Topic : public dds::core::Reference<org::eclipse::cyclonedds::topic::TopicDelegate> {
+public:
+  Topic(dds::core::null_type) {}
+  Topic(const dds::domain::DomainParticipant& dp, const std::string& name,
+        const qos::TopicQos& qos = qos::TopicQos(), std::nullptr_t listener = nullptr,
+        const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
+      : Reference(std::make_shared<DELEGATE_T>(dp, name, org::eclipse::cyclonedds::topic::type_support<T>(), qos))
+  {
+    (void)listener;
+    (void)mask;
+  }
+};
+
+}  // namespace topic
+}  // namespace dds
+
+namespace dds {
+namespace topic {
+// A shared topic entity, whatever its sample type; readers and writers keep theirs alive.
+using TopicDelegate_ref = std::shared_ptr<org::eclipse::cyclonedds::topic::TopicDelegate>;
+}  // namespace topic
+}  // namespace dds

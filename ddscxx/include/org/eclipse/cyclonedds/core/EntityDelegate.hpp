@@ -1,0 +1,39 @@
+#pragma once
+// Owner of one libddsc entity handle: the entity is deleted with its last delegate.
+
+#include <mutex>
+
+#include <dds/dds.h>
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace core {
+
+class ObjectDelegate {
+public:
+  virtual ~ObjectDelegate() = default;
+  void lock() const { mutex_.lock(); }
+  void unlock() const { mutex_.unlock(); }
+
+protected:
+  mutable std::recursive_mutex mutex_;
+};
+
+class EntityDelegate : public ObjectDelegate {
+public:
+  explicit EntityDelegate(dds_entity_t handle) : handle_(handle) {}
+  ~EntityDelegate() override;
+  EntityDelegate(const EntityDelegate&) = delete;
+  EntityDelegate& operator=(const EntityDelegate&) = delete;
+
+  dds_entity_t get_ddsc_entity() const { return handle_; }
+
+protected:
+  dds_entity_t handle_;
+};
+
+}  // namespace core
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org

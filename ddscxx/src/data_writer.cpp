@@ -1,0 +1,34 @@
+#include "dds/pub/DataWriter.hpp"
+
+namespace org {
+namespace eclipse {
+namespace cyclonedds {
+namespace pub {
+
+DataWriterDelegate::DataWriterDelegate(const dds::pub::Publisher& pub, const dds::topic::TopicDelegate_ref& topic,
+                                       const dds::pub::qos::DataWriterQos& qos)
+    : EntityDelegate(core::check_retcode(
+          dds_create_writer(pub->get_ddsc_entity(), topic->get_ddsc_entity(), qos.ddsc_qos(), nullptr), "create writer")),
+      publisher_(pub),
+      topic_(topic)
+{
+}
+
+void DataWriterDelegate::write(const void* sample) { core::check_retcode(dds_write(handle_, sample), "write"); }
+
+dds::core::status::PublicationMatchedStatus DataWriterDelegate::publication_matched_status()
+{
+  dds_publication_matched_status_t st;
+  core::check_retcode(dds_get_publication_matched_status(handle_, &st), "publication matched status");
+  dds::core::status::PublicationMatchedStatus s;
+  s.total_count_ = static_cast<int32_t>(st.total_count);
+  s.total_count_change_ = st.total_count_change;
+  s.current_count_ = static_cast<int32_t>(st.current_count);
+  s.current_count_change_ = st.current_count_change;
+  return s;
+}
+
+}  // namespace pub
+}  // namespace cyclonedds
+}  // namespace eclipse
+}  // namespace org
