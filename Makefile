@@ -5,7 +5,12 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 VENV := .venv
 
-.PHONY: setup build test test-cpp bench sanitize clean
+.PHONY: setup build test test-cpp test-python module demo bench sanitize clean
+PY := $(VENV)/bin/python
+# The module is reinstalled only when a source of it changed; scikit-build-core keeps its
+# build directory (build-py/) so a reinstall recompiles only what changed.
+MODULE_STAMP := $(VENV)/.module-installed
+MODULE_SOURCES := $(shell find CMakeLists.txt pyproject.toml bindings interface idl ddscxx include src -type f 2>/dev/null)
 
 setup:
 	@scripts/setup.sh
@@ -19,9 +24,23 @@ build: setup $(BUILD)/CMakeCache.txt
 test-cpp: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-cpp
+$(MODULE_STAMP): $(MODULE_SOURCES) | setup
+	CMAKE_EXECUTABLE=$(CMAKE) $(PY) -m pip install -q --no-build-isolation --no-deps .
+	touch $@
 
-bench: setup
+module: $(MODULE_STAMP)
+
+# pytest's own exit status is kept: no tests collected (5) fails the target too.
+test-python: module
+	scripts/netns-exec $(PY) -m pytest -q tests/python
+
+test: test-cpp test-python
+
+# A simulated robot and a PD controller, two processes talking over DDS on lo.
+demo: module
+	scripts/netns-exec $(PY) examples/run_demo.py
+
+bench: setup module
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDRAVIK_BUILD_TESTS=OFF -DDRAVIK_BUILD_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
@@ -36,6 +55,11 @@ sanitize: setup
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread"
 	$(CMAKE) --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_FUZZ=ON \
+	  -DDRAVIK_BUILD_TESTS=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target cdr_decode_fuzz
+	mkdir -p build-fuzz/cdr_corpus
+	build-fuzz/tests/fuzz/cdr_decode_fuzz -max_total_time=20 build-fuzz/cdr_corpus tests/fuzz/cdr_corpus
 
 clean:
-	rm -rf build build-bench build-asan build-tsan
+	rm -rf build build-bench build-asan build-tsan build-fuzz build-py $(MODULE_STAMP)
