@@ -10,8 +10,6 @@ namespace davazad::common {
 
 LogDirectWriter::LogDirectWriter(int32_t fd) : mFd(fd) {}
 
-LogDirectWriter::~LogDirectWriter() = default;
-
 void LogDirectWriter::Write(const std::string& text)
 {
     LockGuard<Mutex> guard(mMutex);
@@ -27,11 +25,7 @@ void LogDirectWriter::Write(const std::string& text)
 
 LogStdoutWriter::LogStdoutWriter() : LogDirectWriter(1) {}
 
-LogStdoutWriter::~LogStdoutWriter() = default;
-
 LogStderrWriter::LogStderrWriter() : LogDirectWriter(2) {}
-
-LogStderrWriter::~LogStderrWriter() = default;
 
 LogBufferWriter::LogBufferWriter(std::shared_ptr<LogKeeper> keeper)
     : mBuffer(std::make_shared<LogBuffer>()), mKeeper(std::move(keeper))

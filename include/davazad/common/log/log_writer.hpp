@@ -26,7 +26,6 @@ class LogDirectWriter : public LogWriter
 {
 public:
     explicit LogDirectWriter(int32_t fd);
-    ~LogDirectWriter() override;
 
     void Write(const std::string& text) override;
 
@@ -39,14 +38,12 @@ class LogStdoutWriter : public LogDirectWriter
 {
 public:
     LogStdoutWriter();
-    ~LogStdoutWriter() override;
 };
 
 class LogStderrWriter : public LogDirectWriter
 {
 public:
     LogStderrWriter();
-    ~LogStderrWriter() override;
 };
 
 // Collects records and writes them to the log file on the logging thread once more than
