@@ -25,7 +25,12 @@ public:
 namespace {
 
 // Recursive: the last reference may be dropped while the registry is locked.
-std::recursive_mutex registry_mutex;
+std::recursive_mutex& registry_mutex()
+{
+  static auto* m = new std::recursive_mutex();
+  return *m;
+}
+
 std::map<uint32_t, std::weak_ptr<ConfiguredDomain>>& registry()
 {
   static auto* r = new std::map<uint32_t, std::weak_ptr<ConfiguredDomain>>();
@@ -34,7 +39,7 @@ std::map<uint32_t, std::weak_ptr<ConfiguredDomain>>& registry()
 
 void release(ConfiguredDomain* d)
 {
-  std::lock_guard<std::recursive_mutex> lock(registry_mutex);
+  std::lock_guard<std::recursive_mutex> lock(registry_mutex());
   dds_delete(d->handle);
   auto it = registry().find(d->id);
   if (it != registry().end() && it->second.expired()) registry().erase(it);
@@ -43,7 +48,7 @@ void release(ConfiguredDomain* d)
 
 std::shared_ptr<ConfiguredDomain> acquire(uint32_t id, const std::string& config)
 {
-  std::lock_guard<std::recursive_mutex> lock(registry_mutex);
+  std::lock_guard<std::recursive_mutex> lock(registry_mutex());
   std::shared_ptr<ConfiguredDomain> existing = registry()[id].lock();
   if (config.empty() || (existing && existing->config == config)) return existing;
   if (existing)

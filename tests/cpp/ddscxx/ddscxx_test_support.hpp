@@ -22,33 +22,48 @@ namespace hg = davazad_hg::msg::dds_;
 namespace cdr = org::eclipse::cyclonedds::core::cdr;
 
 // Keeps all traffic on the loopback interface.
-inline const std::string lo_config =
-    "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\"/></Interfaces></General></Domain>"
-    "</CycloneDDS>";
+inline std::string lo_config()
+{
+  return "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\"/></Interfaces></General>"
+         "</Domain></CycloneDDS>";
+}
 
 inline dds::domain::DomainParticipant lo_participant()
 {
   return dds::domain::DomainParticipant(0, dds::domain::DomainParticipant::default_participant_qos(), nullptr,
-                                        dds::core::status::StatusMask::none(), lo_config);
+                                        dds::core::status::StatusMask::none(), lo_config());
 }
 
 // Failure bound for waits on the network; never a measure of speed.
 constexpr auto patience = std::chrono::seconds(20);
 
-// A random value of T. Random bytes give every member a random value; a round trip through
-// the encoding then clears the padding bytes, which no encoding carries.
+// T with its padding bytes cleared, which no encoding carries: a round trip through the encoding.
+template <typename T>
+T canonical(const T& v)
+{
+  std::vector<unsigned char> buf(cdr::serialized_size<T>(cdr::encoding_version::xcdr_v2));
+  T out;
+  if (!cdr::serialize(v, buf.data(), buf.size(), cdr::encoding_version::xcdr_v2) ||
+      !cdr::deserialize(out, buf.data(), buf.size()))
+    throw std::runtime_error("sample does not round-trip");
+  return out;
+}
+
+// A random value of T: random bytes give every member a random value. Words that would read
+// as a float NaN or infinity are nudged, so values survive peers that pass floats as text.
 template <typename T>
 T random_sample(std::mt19937& rng)
 {
   T raw;
   auto* p = reinterpret_cast<unsigned char*>(&raw);
   for (size_t i = 0; i < sizeof(T); i++) p[i] = static_cast<unsigned char>(rng());
-  std::vector<unsigned char> buf(cdr::serialized_size<T>(cdr::encoding_version::xcdr_v2));
-  T out;
-  if (!cdr::serialize(raw, buf.data(), buf.size(), cdr::encoding_version::xcdr_v2) ||
-      !cdr::deserialize(out, buf.data(), buf.size()))
-    throw std::runtime_error("random sample does not round-trip");
-  return out;
+  for (size_t i = 0; i + 4 <= sizeof(T); i += 4) {
+    uint32_t w;
+    std::memcpy(&w, p + i, 4);
+    if ((w & 0x7f800000u) == 0x7f800000u) w &= ~0x40000000u;
+    std::memcpy(p + i, &w, 4);
+  }
+  return canonical(raw);
 }
 
 template <typename T>
