@@ -18,9 +18,11 @@ def relay(name, proc, counts):
     for line in proc.stdout:
         line = line.rstrip("\n")
         if "CRC Error" in line:
-            counts["crc"] += 1
+            counts[name] += 1   # one counter per relay thread: no shared increments
         if line.startswith("[DEBUG]"):
             continue   # the robot side never commands, so its writer reports idle cycles
+        if "tracking error" in line:
+            line += f", {sum(counts.values())} CRC errors so far"
         print(f"[{name}] {line}", flush=True)
 
 
@@ -29,7 +31,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=5.0, help="how long the controller drives")
     args = parser.parse_args()
 
-    counts = {"crc": 0}
+    counts = {"robot": 0, "controller": 0}
     robot = subprocess.Popen([sys.executable, str(HERE / "sim_robot.py"), "--seconds", str(args.seconds + 30)],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     controller = subprocess.Popen([sys.executable, str(HERE / "pd_controller.py"), "--seconds", str(args.seconds)],
@@ -49,8 +51,9 @@ def main():
     for t in relays:
         t.join()
 
-    print(f"demo: {counts['crc']} CRC errors; controller exit {controller_rc}, robot exit {robot_rc}", flush=True)
-    return 0 if controller_rc == 0 and robot_rc == 0 and counts["crc"] == 0 else 1
+    crc_errors = sum(counts.values())
+    print(f"demo: {crc_errors} CRC errors; controller exit {controller_rc}, robot exit {robot_rc}", flush=True)
+    return 0 if controller_rc == 0 and robot_rc == 0 and crc_errors == 0 else 1
 
 
 if __name__ == "__main__":
