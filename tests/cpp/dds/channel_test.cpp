@@ -136,6 +136,7 @@ TEST_F(ChannelTest, SubscriberSecondInitReplacesTheChannelAndItsHandler) {
 TEST_F(ChannelTest, EmptyHandlerIsRefusedAndLeavesTheChannelAsItWas) {
   ChannelPublisher<Message> publisher(kTopic);
   publisher.InitChannel();
+  Counter counter;
   ChannelSubscriber<Message> subscriber(kTopic);
   const davazad::common::DdsMessageHandler empty;
 
@@ -157,7 +158,6 @@ TEST_F(ChannelTest, EmptyHandlerIsRefusedAndLeavesTheChannelAsItWas) {
   expectRefused(1);
   EXPECT_EQ(CountEndpoints(false), 0);
 
-  Counter counter;
   subscriber.InitChannel(counter.Handler(), 1);
   expectRefused(5);
   EXPECT_EQ(CountEndpoints(false), 1);
