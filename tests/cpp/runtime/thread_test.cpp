@@ -66,6 +66,7 @@ TEST(Thread, DeliversTheResultAndIsPendingWhileRunning) {
     }, 3, 4);
     EXPECT_NE(t.GetThreadId(), pthread_t());
     EXPECT_EQ(t.GetState(), Future::DEFER);
+    EXPECT_THROW(t.Run([] { return 0; }), CommonException);
     release = true;
     EXPECT_EQ(AnyCast<int>(t.GetValue(0)), 7);
     EXPECT_EQ(t.GetState(), Future::READY);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "davazad/common/any.hpp"
+#include "davazad/common/exception.hpp"
 #include "davazad/common/future.hpp"
 
 namespace davazad {
@@ -26,9 +27,13 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-    // Binds f to args (f's result becomes the Any result) and starts the thread. Called once.
+    // Binds f to args (f's result becomes the Any result) and starts the thread. A second call
+    // is refused: the running thread reads the function and delivers to the one future.
     template <typename F, typename... Args>
     void Run(F&& f, Args&&... args) {
+        if (mId != 0) {
+            DAVAZAD_THROW(CommonException, "Thread Run error. thread already started. name:" + mName);
+        }
         mBody = [f = std::forward<F>(f), args = std::make_tuple(std::forward<Args>(args)...)]() mutable -> Any {
             return Any(std::apply(f, args));
         };
