@@ -41,9 +41,15 @@ TEST(TimeHelper, MillisecondStringIsTheLocalTimeInRecordFormat) {
         strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
         return std::string(text);
     };
-    const time_t before = time(nullptr);
+    // Not time(): it may read a coarser clock that lags the precise one by a tick.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return t.tv_sec;
+    };
+    const time_t before = now();
     const std::string text = GetTimeMillisecondString();
-    const time_t after = time(nullptr);
+    const time_t after = now();
     ASSERT_TRUE(std::regex_match(text, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}")))
         << text;
     const std::string whole = text.substr(0, 19);
