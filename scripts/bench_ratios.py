@@ -12,8 +12,10 @@ def main(paths):
         for b in data.get("benchmarks", []):
             if b.get("run_type") == "aggregate":
                 continue
-            group, _, variant = b["name"].partition("/")
-            if variant:
+            # Google Benchmark appends its own suffixes ("/iterations:1/manual_time", ...).
+            parts = b.get("run_name", b["name"]).split("/")
+            group, variant = parts[0], parts[1] if len(parts) > 1 else ""
+            if variant and ":" not in variant:
                 groups[group][variant] = b["real_time"]
     for group, variants in sorted(groups.items()):
         base = variants.get("baseline")
