@@ -19,6 +19,9 @@
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
 
+namespace davazad {
+namespace robot {
+
 class DravikInterface {
  public:
   // Motor count follows from the robot type; the name is composed from type and family.
@@ -58,6 +61,8 @@ class DravikInterface {
   std::vector<float> GetDefaultKp() const;
   std::vector<float> GetDefaultKd() const;
   MotorCommand ToMotorCommand(const PyMotorCommand& cmd) const;
+  // One cycle of the "command_writer" thread: send the stored command, or count an idle cycle.
+  void LowCommandWriter();
 
   // Simulation bridge: build one message and write it at once. PublishLowState requires every
   // motor sequence it sends to hold at least GetNumMotors() entries (std::invalid_argument).
@@ -83,7 +88,6 @@ class DravikInterface {
   template <class LowCmd, class LowState>
   void InitializeFamilyChannels();
 
-  void LowCommandWriter();
   template <class LowCmd>
   void SendCommand(const MotorCommand& cmd);
 
@@ -95,8 +99,8 @@ class DravikInterface {
   void ProcessGo2LowState(const GoLowState& state);
 
   template <class MSG>
-  std::shared_ptr<davazad::robot::ChannelPublisher<MSG>> FamilyPublisher(const std::shared_ptr<void>& p) const {
-    return std::static_pointer_cast<davazad::robot::ChannelPublisher<MSG>>(p);
+  std::shared_ptr<ChannelPublisher<MSG>> FamilyPublisher(const std::shared_ptr<void>& p) const {
+    return std::static_pointer_cast<ChannelPublisher<MSG>>(p);
   }
 
   RobotConfig config_;
@@ -113,12 +117,15 @@ class DravikInterface {
   std::shared_ptr<void> lowcmd_subscriber_;
   std::shared_ptr<void> lowstate_publisher_;
   std::shared_ptr<void> lowstate_subscriber_;
-  std::shared_ptr<davazad::robot::ChannelPublisher<WirelessMsg>> wireless_publisher_;
-  std::shared_ptr<davazad::robot::ChannelSubscriber<WirelessMsg>> wireless_subscriber_;
-  std::shared_ptr<davazad::robot::ChannelSubscriber<OdomMsg>> odom_subscriber_;
-  std::shared_ptr<davazad::robot::ChannelPublisher<OdomMsg>> odom_publisher_;
-  std::shared_ptr<davazad::common::Thread> command_thread_;
+  std::shared_ptr<ChannelPublisher<WirelessMsg>> wireless_publisher_;
+  std::shared_ptr<ChannelSubscriber<WirelessMsg>> wireless_subscriber_;
+  std::shared_ptr<ChannelSubscriber<OdomMsg>> odom_subscriber_;
+  std::shared_ptr<ChannelPublisher<OdomMsg>> odom_publisher_;
+  std::shared_ptr<common::Thread> command_thread_;
   std::mutex wireless_mutex_;
   std::vector<float> default_kp_;
   std::vector<float> default_kd_;
 };
+
+}  // namespace robot
+}  // namespace davazad

@@ -1,0 +1,178 @@
+// Construction, channel set-up and teardown of DravikInterface.
+
+#include "interface/dravik_interface.hpp"
+
+#include <iostream>
+#include <sstream>
+
+#include "davazad/common/thread/recurrent_thread.hpp"
+#include "davazad/robot/channel/channel_factory.hpp"
+#include "interface/motor_limits.hpp"
+
+namespace davazad {
+namespace robot {
+
+DravikInterface::DravikInterface(const std::string& network_interface, RobotType robot_type,
+                                 MessageType message_type)
+    : DravikInterface(network_interface, RobotConfig(robot_type, message_type, GetDefaultNumMotors(robot_type),
+                                                     MakeRobotName(robot_type, message_type))) {}
+
+DravikInterface::DravikInterface(const std::string& network_interface, RobotType robot_type,
+                                 MessageType message_type, int num_motors)
+    : DravikInterface(network_interface,
+                      RobotConfig(robot_type, message_type, num_motors, MakeRobotName(robot_type, message_type))) {}
+
+DravikInterface::DravikInterface(const std::string& network_interface, const RobotConfig& config) : config_(config) {
+  // Both checks come before any DDS entity exists.
+  RequireMotorCapacity(config_);
+  InitializeDefaultGains();
+  InitializeChannels(network_interface);
+}
+
+DravikInterface::~DravikInterface() {
+  // The command thread uses the command publisher: stop it before any channel goes.
+  if (command_thread_) {
+    command_thread_->Wait(0);
+    command_thread_.reset();
+  }
+  lowcmd_publisher_.reset();
+  lowstate_subscriber_.reset();
+  wireless_subscriber_.reset();
+  odom_subscriber_.reset();
+  odom_publisher_.reset();
+  // The remaining subscriber is released with the members, before the buffers it writes.
+}
+
+std::shared_ptr<DravikInterface> DravikInterface::CreateG1(const std::string& network_interface,
+                                                           MessageType message_type) {
+  return std::make_shared<DravikInterface>(network_interface, RobotType::G1, message_type);
+}
+
+std::shared_ptr<DravikInterface> DravikInterface::CreateH1(const std::string& network_interface,
+                                                           MessageType message_type) {
+  return std::make_shared<DravikInterface>(network_interface, RobotType::H1, message_type);
+}
+
+std::shared_ptr<DravikInterface> DravikInterface::CreateH1_2(const std::string& network_interface,
+                                                             MessageType message_type) {
+  return std::make_shared<DravikInterface>(network_interface, RobotType::H1_2, message_type);
+}
+
+std::shared_ptr<DravikInterface> DravikInterface::CreateGo2(const std::string& network_interface,
+                                                            MessageType message_type) {
+  return std::make_shared<DravikInterface>(network_interface, RobotType::GO2, message_type);
+}
+
+std::shared_ptr<DravikInterface> DravikInterface::CreateCustom(const std::string& network_interface, int num_motors,
+                                                               MessageType message_type) {
+  return std::make_shared<DravikInterface>(network_interface, RobotType::CUSTOM, message_type, num_motors);
+}
+
+int DravikInterface::GetDefaultNumMotors(RobotType robot_type) {
+  switch (robot_type) {
+    case RobotType::H1:
+      return 19;
+    case RobotType::G1:
+    case RobotType::H1_2:
+      return 29;
+    default:
+      return 12;
+  }
+}
+
+std::string DravikInterface::MakeRobotName(RobotType robot_type, MessageType message_type) {
+  std::string model;
+  switch (robot_type) {
+    case RobotType::G1:
+      model = "G1";
+      break;
+    case RobotType::H1:
+      model = "H1";
+      break;
+    case RobotType::H1_2:
+      model = "H1-2";
+      break;
+    case RobotType::GO2:
+      model = "GO2";
+      break;
+    default:
+      model = "CUSTOM";
+      break;
+  }
+  return model + "-" + (message_type == MessageType::HG ? "HG" : "GO2");
+}
+
+void DravikInterface::InitializeDefaultGains() {
+  // Built from the count so that a negative one fails here, before any channel exists.
+  const auto n = static_cast<std::size_t>(config_.num_motors);
+  default_kp_ = std::vector<float>(n);
+  default_kd_ = std::vector<float>(n);
+  float kp_low = 40.0f, kp_high = 40.0f, kd = 1.0f;
+  switch (config_.robot_type) {
+    case RobotType::G1:
+    case RobotType::H1:
+    case RobotType::H1_2:
+      kp_low = 60.0f;
+      break;
+    case RobotType::GO2:
+      kp_low = kp_high = 20.0f;
+      kd = 0.5f;
+      break;
+    default:
+      break;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    default_kp_[i] = i < 15 ? kp_low : kp_high;
+    default_kd_[i] = kd;
+  }
+}
+
+template <class LowCmd, class LowState>
+void DravikInterface::InitializeFamilyChannels() {
+  auto state_subscriber = std::make_shared<ChannelSubscriber<LowState>>("rt/lowstate");
+  lowstate_subscriber_ = state_subscriber;
+  auto cmd_publisher = std::make_shared<ChannelPublisher<LowCmd>>("rt/lowcmd");
+  lowcmd_publisher_ = cmd_publisher;
+  state_subscriber->InitChannel([this](const void* msg) { LowStateHandler(msg); }, 1);
+  cmd_publisher->InitChannel();
+
+  auto state_publisher = std::make_shared<ChannelPublisher<LowState>>("rt/lowstate");
+  lowstate_publisher_ = state_publisher;
+  state_publisher->InitChannel();
+
+  auto cmd_subscriber = std::make_shared<ChannelSubscriber<LowCmd>>("rt/lowcmd");
+  lowcmd_subscriber_ = cmd_subscriber;
+  cmd_subscriber->InitChannel([this](const void* msg) { IncomingCommandHandler(msg); }, 1);
+}
+
+void DravikInterface::InitializeChannels(const std::string& network_interface) {
+  ChannelFactory::Instance()->Init(0, network_interface);
+
+  if (IsHg()) {
+    InitializeFamilyChannels<HgLowCmd, HgLowState>();
+  } else {
+    InitializeFamilyChannels<GoLowCmd, GoLowState>();
+  }
+
+  wireless_subscriber_ = std::make_shared<ChannelSubscriber<WirelessMsg>>("rt/wirelesscontroller");
+  wireless_subscriber_->InitChannel([this](const void* msg) { WirelessControllerHandler(msg); }, 1);
+  wireless_publisher_ = std::make_shared<ChannelPublisher<WirelessMsg>>("rt/wirelesscontroller");
+  wireless_publisher_->InitChannel();
+
+  odom_subscriber_ = std::make_shared<ChannelSubscriber<OdomMsg>>("rt/odommodestate");
+  odom_subscriber_->InitChannel([this](const void* msg) { OdomStateHandler(msg); }, 1);
+  odom_publisher_ = std::make_shared<ChannelPublisher<OdomMsg>>("rt/odommodestate");
+  odom_publisher_->InitChannel();
+
+  command_thread_ =
+      common::CreateRecurrentThreadEx("command_writer", -1, 2000, &DravikInterface::LowCommandWriter, this);
+
+  std::ostringstream line;
+  line << "DravikInterface initialized: " << config_.name << " (" << config_.num_motors << " motors, "
+       << (IsHg() ? "HG" : "GO2") << " messages)"
+       << " on interface: " << network_interface << '\n';
+  std::cout << line.str() << std::flush;
+}
+
+}  // namespace robot
+}  // namespace davazad

@@ -1,0 +1,14 @@
+#pragma once
+// Command cycles that found no stored command, counted over every interface of the process:
+// the idle line is written when this count passes a multiple of 1000.
+
+#include <atomic>
+#include <cstdint>
+
+namespace davazad {
+namespace robot {
+
+extern std::atomic<int32_t> no_command_counter;
+
+}  // namespace robot
+}  // namespace davazad

@@ -1,0 +1,28 @@
+#pragma once
+// How many motors a message family carries, and the checks that keep every per-motor loop
+// inside both the message and the caller's sequences.
+
+#include <cstddef>
+#include <string>
+
+#include "interface/robot_types.hpp"
+
+namespace davazad {
+namespace robot {
+
+constexpr int kHgMotorCapacity = 35;
+constexpr int kGo2MotorCapacity = 20;
+
+inline int MotorCapacity(MessageType message_type) {
+  return message_type == MessageType::HG ? kHgMotorCapacity : kGo2MotorCapacity;
+}
+
+// Throws std::invalid_argument when the configuration drives more motors than its family's
+// messages carry: such an interface could never send a command.
+void RequireMotorCapacity(const RobotConfig& config);
+
+// Throws std::invalid_argument when a per-motor sequence holds fewer than num_motors entries.
+void RequireEntries(const char* sequence, std::size_t size, int num_motors);
+
+}  // namespace robot
+}  // namespace davazad

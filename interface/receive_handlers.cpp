@@ -1,0 +1,204 @@
+// Receive handlers (run on each subscriber's own thread) and the reads callers make.
+
+#include <cstring>
+#include <iostream>
+
+#include "interface/crc32.hpp"
+#include "interface/dravik_interface.hpp"
+
+namespace davazad {
+namespace robot {
+
+namespace {
+
+template <class MSG>
+constexpr uint32_t CoveredWords() {
+  return offsetof(MSG, crc) / sizeof(uint32_t);
+}
+
+template <class MSG>
+bool CrcMatches(const MSG& msg) {
+  return msg.crc == Crc32Core(reinterpret_cast<const uint32_t*>(&msg), CoveredWords<MSG>());
+}
+
+template <class IMU>
+ImuState ToImuState(const IMU& imu) {
+  ImuState out;
+  for (std::size_t k = 0; k < 3; ++k) {
+    out.rpy[k] = imu.rpy[k];
+    out.omega[k] = imu.gyroscope[k];
+    out.accel[k] = imu.accelerometer[k];
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    out.quat[k] = imu.quaternion[k];
+  }
+  return out;
+}
+
+template <class LowCmd>
+MotorCommand ToIncomingCommand(const LowCmd& msg, int n) {
+  MotorCommand out(n);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    const auto& entry = msg.motor_cmd.at(i);
+    out.q_target[i] = entry.q;
+    out.dq_target[i] = entry.dq;
+    out.kp[i] = entry.kp;
+    out.kd[i] = entry.kd;
+    out.tau_ff[i] = entry.tau;
+  }
+  return out;
+}
+
+void PrintLine(const char* text) { std::cout << text << std::endl; }
+
+}  // namespace
+
+void DravikInterface::LowStateHandler(const void* msg) {
+  // The check runs on a local copy of the whole image, padding included.
+  if (IsHg()) {
+    HgLowState state;
+    std::memcpy(static_cast<void*>(&state), msg, sizeof state);
+    if (!CrcMatches(state)) {
+      PrintLine("[ERROR] low_state CRC Error (HG)");
+      return;
+    }
+    ProcessHgLowState(state);
+  } else {
+    GoLowState state;
+    std::memcpy(static_cast<void*>(&state), msg, sizeof state);
+    if (!CrcMatches(state)) {
+      PrintLine("[ERROR] low_state CRC Error (GO2)");
+      return;
+    }
+    ProcessGo2LowState(state);
+  }
+}
+
+void DravikInterface::ProcessHgLowState(const HgLowState& s) {
+  const int n = config_.num_motors;
+  MotorState motors(n);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    const auto& m = s.motor_state.at(i);
+    motors.q[i] = m.q;
+    motors.dq[i] = m.dq;
+    motors.tau_est[i] = m.tau_est;
+    motors.temperature[i] = m.temperature[0];
+    motors.voltage[i] = m.vol;
+  }
+  motor_state_buffer_.SetData(motors);
+  imu_buffer_.SetData(ToImuState(s.imu_state));
+
+  const uint8_t previous = mode_machine_.load();
+  if (previous != s.mode_machine) {
+    if (previous == 0) {
+      std::cout << config_.name << " type: " << static_cast<unsigned>(s.mode_machine) << std::endl;
+    }
+    mode_machine_.store(s.mode_machine);
+  }
+}
+
+void DravikInterface::ProcessGo2LowState(const GoLowState& s) {
+  const int n = config_.num_motors;
+  MotorState motors(n);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    const auto& m = s.motor_state.at(i);
+    motors.q[i] = m.q;
+    motors.dq[i] = m.dq;
+    motors.tau_est[i] = m.tau_est;
+    motors.temperature[i] = m.temperature;
+  }
+  motor_state_buffer_.SetData(motors);
+  imu_buffer_.SetData(ToImuState(s.imu_state));
+}
+
+void DravikInterface::IncomingCommandHandler(const void* msg) {
+  if (IsHg()) {
+    HgLowCmd cmd;
+    std::memcpy(static_cast<void*>(&cmd), msg, sizeof cmd);
+    if (!CrcMatches(cmd)) {
+      PrintLine("[ERROR] incoming low_cmd CRC Error (HG)");
+      return;
+    }
+    incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
+  } else {
+    GoLowCmd cmd;
+    std::memcpy(static_cast<void*>(&cmd), msg, sizeof cmd);
+    if (!CrcMatches(cmd)) {
+      PrintLine("[ERROR] incoming low_cmd CRC Error (GO2)");
+      return;
+    }
+    incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
+  }
+}
+
+void DravikInterface::WirelessControllerHandler(const void* msg) {
+  const auto& in = *static_cast<const WirelessMsg*>(msg);
+  PyWirelessController value;
+  value.lx = in.lx;
+  value.ly = in.ly;
+  value.rx = in.rx;
+  value.ry = in.ry;
+  value.keys = in.keys;
+  std::lock_guard<std::mutex> guard(wireless_mutex_);
+  wireless_buffer_.SetData(value);
+}
+
+void DravikInterface::OdomStateHandler(const void* msg) {
+  const auto& in = *static_cast<const OdomMsg*>(msg);
+  PyOdomState value;
+  for (std::size_t k = 0; k < 3; ++k) {
+    value.position[k] = in.position[k];
+    value.velocity[k] = in.velocity[k];
+  }
+  value.yaw_speed = in.yaw_speed;
+  for (std::size_t k = 0; k < 4; ++k) {
+    value.quat[k] = in.imu_state.quaternion[k];
+  }
+  odom_buffer_.SetData(value);
+}
+
+PyLowState DravikInterface::ReadLowState() {
+  PyLowState out(config_.num_motors);
+  const std::shared_ptr<MotorState> motors = motor_state_buffer_.GetData();
+  const std::shared_ptr<ImuState> imu = imu_buffer_.GetData();
+  if (motors) {
+    out.motor.q = motors->q;
+    out.motor.dq = motors->dq;
+    out.motor.tau_est = motors->tau_est;
+    out.motor.temperature = motors->temperature;
+    out.motor.voltage = motors->voltage;
+  }
+  if (imu) {
+    out.imu.rpy = imu->rpy;
+    out.imu.omega = imu->omega;
+    out.imu.quat = imu->quat;
+    out.imu.accel = imu->accel;
+  }
+  out.mode_machine = mode_machine_.load();
+  return out;
+}
+
+PyMotorCommand DravikInterface::ReadIncomingCommand() {
+  PyMotorCommand out(config_.num_motors);
+  if (const std::shared_ptr<MotorCommand> cmd = incoming_command_buffer_.GetData()) {
+    out.q_target = cmd->q_target;
+    out.dq_target = cmd->dq_target;
+    out.kp = cmd->kp;
+    out.kd = cmd->kd;
+    out.tau_ff = cmd->tau_ff;
+  }
+  return out;
+}
+
+PyWirelessController DravikInterface::ReadWirelessController() {
+  const std::shared_ptr<PyWirelessController> value = wireless_buffer_.GetData();
+  return value ? *value : PyWirelessController();
+}
+
+PyOdomState DravikInterface::ReadOdomState() {
+  const std::shared_ptr<PyOdomState> value = odom_buffer_.GetData();
+  return value ? *value : PyOdomState();
+}
+
+}  // namespace robot
+}  // namespace davazad
