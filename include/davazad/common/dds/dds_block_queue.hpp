@@ -25,16 +25,17 @@ class BlockQueue {
   // Appends the element; true when the oldest one was dropped to make room.
   bool Put(T element) {
     bool evicted = false;
-    mLock.Lock();
-    if (mCount >= mCapacity) {
-      mElements.pop_front();
-      --mCount;
-      evicted = true;
+    {
+      LockGuard<MutexCond> guard(mLock);
+      if (mCount >= mCapacity) {
+        mElements.pop_front();
+        --mCount;
+        evicted = true;
+      }
+      mElements.push_back(std::move(element));
+      ++mCount;
+      mLock.Notify();
     }
-    mElements.push_back(std::move(element));
-    ++mCount;
-    mLock.Notify();
-    mLock.Unlock();
     return evicted;
   }
 
@@ -43,29 +44,26 @@ class BlockQueue {
   // Stop() cannot slip in between the test and the wait.
   bool Get(T& element, const std::atomic<bool>& stop) {
     for (;;) {
-      mLock.Lock();
+      LockGuard<MutexCond> guard(mLock);
       if (stop.load()) {
-        mLock.Unlock();
         return false;
       }
+      // Woken by a Put, a Stop or spuriously: look again from the top.
       if (mCount == 0 && (!mLock.Wait(0) || mCount == 0)) {
-        mLock.Unlock();
         continue;
       }
       element = std::move(mElements.front());
       mElements.pop_front();
       --mCount;
-      mLock.Unlock();
       return true;
     }
   }
 
   // Sets stop under the queue's lock and wakes the taker.
   void Stop(std::atomic<bool>& stop) {
-    mLock.Lock();
+    LockGuard<MutexCond> guard(mLock);
     stop.store(true);
     mLock.Notify();
-    mLock.Unlock();
   }
 
  private:

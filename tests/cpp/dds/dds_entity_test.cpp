@@ -1,6 +1,7 @@
-// The reader's listener, queue and "rlsnr" thread. The listener is not attached to the DDS
-// library here: each test takes samples by calling on_data_available itself, so what one
-// take holds, and when the handler thread runs, is under the test's control.
+// The typed writer and the reader's listener, queue and "rlsnr" thread. The listener is not
+// attached to the DDS library here: each test takes samples by calling on_data_available
+// itself, so what one take holds, and when the handler thread runs, is under the test's
+// control.
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ class Received {
   std::vector<uint16_t> mKeys;
 };
 
-class ReaderListenerTest : public testing::Test {
+class DdsEntityTest : public testing::Test {
  protected:
   void SetUp() override {
     // Eviction records go to standard error, where a test can read them.
@@ -113,7 +114,7 @@ class ReaderListenerTest : public testing::Test {
   std::unique_ptr<DdsWriter<Message>> writer;
 };
 
-TEST_F(ReaderListenerTest, FullQueueKeepsTheNewestSampleAndReportsEachEviction) {
+TEST_F(DdsEntityTest, FullQueueKeepsTheNewestSampleAndReportsEachEviction) {
   Gate gate;
   Received received;
   SetHandler(
@@ -159,7 +160,7 @@ TEST_F(ReaderListenerTest, FullQueueKeepsTheNewestSampleAndReportsEachEviction) 
   EXPECT_NE(log.find("] [WARNING] ["), std::string::npos) << log;
 }
 
-TEST_F(ReaderListenerTest, SampleWithoutValidDataIsSkipped) {
+TEST_F(DdsEntityTest, SampleWithoutValidDataIsSkipped) {
   Received received;
   SetHandler([&](const void* message) { received.Add(message); }, 0);  // on the taking thread
   Write(1);
@@ -180,7 +181,7 @@ TEST_F(ReaderListenerTest, SampleWithoutValidDataIsSkipped) {
   EXPECT_EQ(Listener().GetLastSampleTime(), time);
 }
 
-TEST_F(ReaderListenerTest, QueueLengthZeroOrNegativeDeliversOnTheTakingThread) {
+TEST_F(DdsEntityTest, QueueLengthZeroOrNegativeDeliversOnTheTakingThread) {
   for (int32_t len : {0, -3}) {
     SCOPED_TRACE(len);
     std::thread::id deliveredOn;
@@ -194,7 +195,7 @@ TEST_F(ReaderListenerTest, QueueLengthZeroOrNegativeDeliversOnTheTakingThread) {
 }
 
 // Destroying the reader ends its handler thread in each of the thread's waiting states.
-TEST_F(ReaderListenerTest, ReleaseWhileTheHandlerThreadWaitsForACallback) {
+TEST_F(DdsEntityTest, ReleaseWhileTheHandlerThreadWaitsForACallback) {
   Listener().SetCallback(std::make_shared<DdsReaderCallback>());  // no handler: it polls
   Listener().SetQueue(1);
   Write(1);
@@ -202,7 +203,7 @@ TEST_F(ReaderListenerTest, ReleaseWhileTheHandlerThreadWaitsForACallback) {
   reader.reset();
 }
 
-TEST_F(ReaderListenerTest, ReleaseWhileTheHandlerThreadWaitsOnAnEmptyQueue) {
+TEST_F(DdsEntityTest, ReleaseWhileTheHandlerThreadWaitsOnAnEmptyQueue) {
   Received received;
   SetHandler([&](const void* message) { received.Add(message); }, 1);
   Write(1);
@@ -211,7 +212,7 @@ TEST_F(ReaderListenerTest, ReleaseWhileTheHandlerThreadWaitsOnAnEmptyQueue) {
   reader.reset();
 }
 
-TEST_F(ReaderListenerTest, ReleaseWhileAHandlerRunsWaitsForIt) {
+TEST_F(DdsEntityTest, ReleaseWhileAHandlerRunsWaitsForIt) {
   Gate gate;
   std::atomic<int> calls{0};
   std::atomic<bool> handlerDone{false};
@@ -241,7 +242,7 @@ TEST_F(ReaderListenerTest, ReleaseWhileAHandlerRunsWaitsForIt) {
   EXPECT_LE(calls.load(), 2);
 }
 
-TEST_F(ReaderListenerTest, FailedHandlerEndsDeliveryAndReleaseDoesNotBlock) {
+TEST_F(DdsEntityTest, FailedHandlerEndsDeliveryAndReleaseDoesNotBlock) {
   std::atomic<int> calls{0};
   SetHandler(
       [&](const void*) {
@@ -256,6 +257,44 @@ TEST_F(ReaderListenerTest, FailedHandlerEndsDeliveryAndReleaseDoesNotBlock) {
   Take();  // still queued, never delivered
   reader.reset();
   EXPECT_EQ(calls.load(), 1);
+}
+
+TEST_F(DdsEntityTest, WriteWithAWaitWritesWithOrWithoutAMatchedReader) {
+  Received received;
+  SetHandler([&](const void* message) { received.Add(message); }, 0);
+  uint16_t keys = 0;
+  for (int64_t wait : {10000, 25000, 2000001}) {
+    SCOPED_TRACE(wait);
+    EXPECT_TRUE(writer->Write(MakeMessage(++keys), wait));
+    Take();
+  }
+  EXPECT_EQ(received.Keys(), (std::vector<uint16_t>{1, 2, 3}));
+
+  reader.reset();
+  EXPECT_TRUE(writer->Write(MakeMessage(2), 10000));  // no reader: one poll, then written
+}
+
+// The writer of this process's publisher, found through libddsc.
+dds_entity_t OnlyChild(dds_entity_t parent) {
+  dds_entity_t children[2];
+  return dds_get_children(parent, children, 2) == 1 ? children[0] : 0;
+}
+
+TEST_F(DdsEntityTest, RejectedWriteGivesFalseAndIsLogged) {
+  const dds_entity_t native = OnlyChild(model->GetPublisher()->GetNative()->get_ddsc_entity());
+  ASSERT_GT(native, 0);
+  ASSERT_EQ(dds_delete(native), DDS_RETCODE_OK);  // the library now refuses every write
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(writer->Write(MakeMessage(1), 0));
+  const std::string log = testing::internal::GetCapturedStderr();
+  if (GetLogger("/davazad/dds/dds_entity_wrapper") == nullptr) {
+    GTEST_SKIP() << "logging was configured earlier in this process";
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("] [ERROR] ["), std::string::npos) << log;
+  EXPECT_NE(log.find("] Catch dds::core exception. Class:::dds::core::"), std::string::npos) << log;
+  EXPECT_NE(log.find(", Message:"), std::string::npos) << log;
 }
 
 }  // namespace
