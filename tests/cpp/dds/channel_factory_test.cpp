@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "channel_test_support.hpp"
 #include "davazad/common/exception.hpp"
+#include "davazad/common/log/logger.hpp"
 #include "davazad/robot/channel/channel_publisher.hpp"
 #include "davazad/robot/channel/channel_subscriber.hpp"
 
@@ -97,6 +99,31 @@ TEST(ChannelFactory, InterfaceNameCannotAlterTheConfiguration) {
   EXPECT_THROW(ChannelFactory::Instance()->Init(0, name), DdsException);
   EXPECT_NE(access(trace.c_str(), F_OK), 0) << trace << " was written";
   unlink(trace.c_str());
+}
+
+TEST(ChannelFactory, FirstInitIsLoggedAtInfoWhenLoggingIsConfigured) {
+  char conf[] = "/tmp/dravik-logconf-XXXXXX";
+  const int fd = mkstemp(conf);
+  ASSERT_GE(fd, 0);
+  const std::string text = R"({"Policy": {"/davazad/dds/dds_factory_model": {"Level": "INFO", )"
+                           R"("Store": "err"}}, "Store": {"err": {"Type": "STDERR"}}})";
+  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(fd);
+  davazad::common::LogInit(conf, false);
+  unlink(conf);
+
+  testing::internal::CaptureStderr();
+  InitFactoryOnLoopback();
+  ChannelFactory::Instance()->Init(0, "lo");
+  const std::string log = testing::internal::GetCapturedStderr();
+  if (davazad::common::GetLogger("/davazad/dds/dds_factory_model") == nullptr) {
+    GTEST_SKIP() << "logging was configured earlier in this process";
+  }
+  const std::string record = "] Dds model inited default. domainId:0\n";
+  const size_t at = log.find(record);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(record, at + 1), std::string::npos) << log;  // once, for the first Init
+  EXPECT_NE(log.rfind("] [INFO] [", at), std::string::npos) << log;
 }
 
 }  // namespace
