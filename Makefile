@@ -10,7 +10,7 @@ PY := $(VENV)/bin/python
 # The module is reinstalled only when a source of it changed; scikit-build-core keeps its
 # build directory (build-py/) so a reinstall recompiles only what changed.
 MODULE_STAMP := $(VENV)/.module-installed
-MODULE_SOURCES := $(shell find CMakeLists.txt pyproject.toml bindings interface idl ddscxx include src -type f 2>/dev/null)
+MODULE_SOURCES := $(shell find CMakeLists.txt pyproject.toml bindings interface idl ddscxx include src 2>/dev/null)
 
 setup:
 	@scripts/setup.sh
