@@ -61,3 +61,58 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Peers, AcrossProcesses, ::testing::ValuesIn(cases));
 
 }  // namespace
+
+namespace {
+
+// Through a peer on the PyPI cyclonedds package: it receives what we write on one topic and
+// publishes what it received on another, where we read it back. Values pass through its own
+// type declarations and JSON, so both directions must keep every member.
+class PythonPeer : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+
+template <typename T>
+void relay_through_python(const std::string& type, int version)
+{
+  const std::string out = "ddscxx/py/out/" + type, back = "ddscxx/py/back/" + type;
+  const std::string py = std::string(DRAVIK_SOURCE_DIR) + "/.venv/bin/python ";
+  const std::string peer = std::string(DRAVIK_SOURCE_DIR) + "/tests/peers/py_peer.py ";
+  const int count = 3;
+  auto dp = lo_participant();
+  dds::sub::Subscriber sub(dp);
+  dds::pub::Publisher pub(dp);
+  dds::topic::Topic<T> back_topic(dp, back);
+  Collector<T> collector;
+  dds::sub::DataReader<T> reader(sub, back_topic, reader_qos());
+  attach(reader, &collector);
+
+  const pid_t relay = spawn_shell(py + peer + "receive " + type + " --topic " + out + " --count 3 | " + py + peer +
+                                  "publish " + type + " --topic " + back + " --xcdr " + std::to_string(version));
+  ASSERT_GT(relay, 0);
+  dds::topic::Topic<T> out_topic(dp, out);
+  dds::pub::DataWriter<T> writer(pub, out_topic, writer_qos(version));
+  ASSERT_TRUE(wait_matched(writer)) << "the Python peer did not appear";
+  std::mt19937 rng(static_cast<unsigned>(version * 31 + count));
+  std::vector<T> sent;
+  for (int i = 0; i < count; i++) {
+    sent.push_back(random_sample<T>(rng));
+    writer.write(sent.back());
+  }
+  const std::vector<T> got = collector.wait_for(sent.size());
+  EXPECT_EQ(wait_peer(relay), 0);
+  ASSERT_EQ(got.size(), sent.size());
+  for (size_t i = 0; i < sent.size(); i++) EXPECT_TRUE(same_image(canonical(got[i]), sent[i])) << "sample " << i;
+}
+
+TEST_P(PythonPeer, ValuesSurviveTheRoundTrip)
+{
+  const std::string type = GetParam().first;
+  const int version = GetParam().second;
+  ASSERT_TRUE(with_type(type, [&](auto tag) { relay_through_python<typename decltype(tag)::type>(type, version); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PythonPeer,
+                         ::testing::Values(std::make_pair("go2_lowcmd", 1), std::make_pair("go2_lowstate", 2),
+                                           std::make_pair("wirelesscontroller", 1),
+                                           std::make_pair("sportmodestate", 2), std::make_pair("hg_lowcmd", 2),
+                                           std::make_pair("hg_lowstate", 1)));
+
+}  // namespace
