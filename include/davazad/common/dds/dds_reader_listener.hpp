@@ -50,8 +50,8 @@ class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private 
     if (len <= 0) {
       return;
     }
-    mQueueEnabled = true;
     mQueue = std::make_shared<BlockQueue<std::shared_ptr<MSG>>>(static_cast<uint64_t>(len));
+    mQueueEnabled = true;
     // Kept only once started: a thread that never ran must not be waited for.
     auto thread = std::make_shared<Thread>("rlsnr", -1);
     thread->Run([this] { return DrainDataQueue(); });
