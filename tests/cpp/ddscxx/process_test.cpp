@@ -18,10 +18,15 @@ struct Case {
   int version;  // the writer's data representation
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c)
+std::string name_of(const Case& c)
 {
-  return os << c.writer << " -> " << c.reader << " " << c.type << " XCDR" << c.version;
+  std::string name = std::string(c.writer) + "_to_" + c.reader + "_" + c.type + "_xcdr" + std::to_string(c.version);
+  for (char& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
 }
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << name_of(c); }
+std::string case_name(const ::testing::TestParamInfo<Case>& info) { return name_of(info.param); }
 
 class AcrossProcesses : public ::testing::TestWithParam<Case> {};
 
@@ -58,7 +63,7 @@ const Case cases[] = {
     {"hg_lowcmd", "c-write", "ours-read", 2},
     {"hg_lowstate", "c-write", "ours-read", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Peers, AcrossProcesses, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Peers, AcrossProcesses, ::testing::ValuesIn(cases), case_name);
 
 }  // namespace
 
@@ -67,7 +72,13 @@ namespace {
 // Through a peer on the PyPI cyclonedds package: it receives what we write on one topic and
 // publishes what it received on another, where we read it back. Values pass through its own
 // type declarations and JSON, so both directions must keep every member.
-class PythonPeer : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+struct PyCase {
+  const char* type;
+  int version;  // our writer's and the peer's data representation
+};
+std::ostream& operator<<(std::ostream& os, const PyCase& c) { return os << c.type << "_xcdr" << c.version; }
+
+class PythonPeer : public ::testing::TestWithParam<PyCase> {};
 
 template <typename T>
 void relay_through_python(const std::string& type, int version)
@@ -104,15 +115,17 @@ void relay_through_python(const std::string& type, int version)
 
 TEST_P(PythonPeer, ValuesSurviveTheRoundTrip)
 {
-  const std::string type = GetParam().first;
-  const int version = GetParam().second;
+  const std::string type = GetParam().type;
+  const int version = GetParam().version;
   ASSERT_TRUE(with_type(type, [&](auto tag) { relay_through_python<typename decltype(tag)::type>(type, version); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, PythonPeer,
-                         ::testing::Values(std::make_pair("go2_lowcmd", 1), std::make_pair("go2_lowstate", 2),
-                                           std::make_pair("wirelesscontroller", 1),
-                                           std::make_pair("sportmodestate", 2), std::make_pair("hg_lowcmd", 2),
-                                           std::make_pair("hg_lowstate", 1)));
+INSTANTIATE_TEST_SUITE_P(Python, PythonPeer,
+                         ::testing::Values(PyCase{"go2_lowcmd", 1}, PyCase{"go2_lowstate", 2},
+                                           PyCase{"wirelesscontroller", 1}, PyCase{"sportmodestate", 2},
+                                           PyCase{"hg_lowcmd", 2}, PyCase{"hg_lowstate", 1}),
+                         [](const auto& info) {
+                           return std::string(info.param.type) + "_xcdr" + std::to_string(info.param.version);
+                         });
 
 }  // namespace

@@ -1,0 +1,140 @@
+// Failures reach the caller as the binding's exception classes, and leave nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ddscxx_test_support.hpp"
+
+using namespace ddscxx_test;
+using dds::domain::DomainParticipant;
+using dds::core::status::StatusMask;
+
+namespace {
+
+DomainParticipant configured(const std::string& config)
+{
+  return DomainParticipant(0, DomainParticipant::default_participant_qos(), nullptr, StatusMask::none(), config);
+}
+
+// The class a call throws, by the first handler that takes it (the order the channel layer uses).
+std::string thrown_class(const std::function<void()>& f)
+{
+  try {
+    f();
+  } catch (const dds::core::Error&) {
+    return "Error";
+  } catch (const dds::core::InvalidArgumentError&) {
+    return "InvalidArgumentError";
+  } catch (const dds::core::TimeoutError&) {
+    return "TimeoutError";
+  } catch (const dds::core::UnsupportedError&) {
+    return "UnsupportedError";
+  } catch (const dds::core::AlreadyClosedError&) {
+    return "AlreadyClosedError";
+  } catch (const dds::core::IllegalOperationError&) {
+    return "IllegalOperationError";
+  } catch (const dds::core::NotEnabledError&) {
+    return "NotEnabledError";
+  } catch (const dds::core::PreconditionNotMetError&) {
+    return "PreconditionNotMetError";
+  } catch (const dds::core::ImmutablePolicyError&) {
+    return "ImmutablePolicyError";
+  } catch (const dds::core::InconsistentPolicyError&) {
+    return "InconsistentPolicyError";
+  } catch (const dds::core::OutOfResourcesError&) {
+    return "OutOfResourcesError";
+  } catch (const dds::core::NullReferenceError&) {
+    return "NullReferenceError";
+  } catch (const dds::core::Exception&) {
+    return "Exception";
+  } catch (const std::exception&) {
+    return "std::exception";
+  }
+  return "nothing";
+}
+
+TEST(ReturnCodes, EachMapsToItsOwnClass)
+{
+  const std::pair<dds_return_t, const char*> table[] = {
+      {DDS_RETCODE_ERROR, "Error"},
+      {DDS_RETCODE_UNSUPPORTED, "UnsupportedError"},
+      {DDS_RETCODE_BAD_PARAMETER, "InvalidArgumentError"},
+      {DDS_RETCODE_PRECONDITION_NOT_MET, "PreconditionNotMetError"},
+      {DDS_RETCODE_OUT_OF_RESOURCES, "OutOfResourcesError"},
+      {DDS_RETCODE_NOT_ENABLED, "NotEnabledError"},
+      {DDS_RETCODE_IMMUTABLE_POLICY, "ImmutablePolicyError"},
+      {DDS_RETCODE_INCONSISTENT_POLICY, "InconsistentPolicyError"},
+      {DDS_RETCODE_ALREADY_DELETED, "AlreadyClosedError"},
+      {DDS_RETCODE_TIMEOUT, "TimeoutError"},
+      {DDS_RETCODE_ILLEGAL_OPERATION, "IllegalOperationError"},
+      {DDS_RETCODE_NOT_ALLOWED_BY_SECURITY, "Error"},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(thrown_class([&] { org::eclipse::cyclonedds::core::check_retcode(row.first, "op"); }), row.second)
+        << dds_strretcode(row.first);
+  }
+  EXPECT_EQ(org::eclipse::cyclonedds::core::check_retcode(7, "op"), 7);
+  try {
+    org::eclipse::cyclonedds::core::check_retcode(DDS_RETCODE_BAD_PARAMETER, "create topic");
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("create topic: ", 0), 0u) << e.what();
+  }
+}
+
+TEST(Configuration, InvalidTextIsRefusedAndARetryStartsClean)
+{
+  const char* invalid[] = {
+      "<CycloneDDS><Domain><General><MaxMessageSize>lots</MaxMessageSize></General></Domain></CycloneDDS>",
+      "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"nosuch0\"/></Interfaces></General>"
+      "</Domain></CycloneDDS>",  // names no interface of this machine
+      "<CycloneDDS><Domain><NoSuchElement/></Domain></CycloneDDS>",  // unknown setting
+  };
+  for (const char* text : invalid) {
+    EXPECT_EQ(thrown_class([&] { configured(text); }), "Error") << text;
+  }
+  // Nothing of the failed attempts is left: the domain can still be configured.
+  auto dp = lo_participant();
+  dds::topic::Topic<go::WirelessController_> topic(dp, "ddscxx/config");
+  EXPECT_FALSE(topic.is_nil());
+}
+
+TEST(Configuration, OneDomainOneTextWhileItLives)
+{
+  auto first = lo_participant();
+  auto second = lo_participant();  // the same text shares the domain
+  auto plain = configured("");     // no text joins whatever the domain runs with
+  const std::string other = "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\" priority=\"5\"/>"
+                            "</Interfaces></General></Domain></CycloneDDS>";
+  EXPECT_EQ(thrown_class([&] { configured(other); }), "PreconditionNotMetError");
+  first = dds::core::null;
+  second = dds::core::null;
+  plain = dds::core::null;
+  // With the last participant gone the domain went too, and another text is accepted.
+  EXPECT_EQ(thrown_class([&] { configured(other); }), "nothing");
+}
+
+TEST(Handles, NullIsReportedNotDereferenced)
+{
+  dds::pub::DataWriter<go::WirelessController_> writer(dds::core::null);
+  EXPECT_TRUE(writer == dds::core::null);
+  EXPECT_EQ(thrown_class([&] { writer.write(go::WirelessController_()); }), "NullReferenceError");
+}
+
+TEST(Entities, BadArgumentsRaiseTheMappedClass)
+{
+  auto dp = lo_participant();
+  using namespace dds::core::policy;
+  dds::topic::Topic<go::WirelessController_> topic(dp, "ddscxx/errors");
+  dds::sub::Subscriber sub(dp);
+  // A topic name that DDS does not allow.
+  EXPECT_EQ(thrown_class([&] { dds::topic::Topic<go::WirelessController_>(dp, "bad topic*name"); }),
+            "InvalidArgumentError");
+  // History deeper than the resource limits allow.
+  dds::sub::qos::DataReaderQos q;
+  q.policy(History(HistoryKind::KEEP_LAST, 10)).policy(ResourceLimits(5, LENGTH_UNLIMITED, 5));
+  EXPECT_EQ(thrown_class([&] { dds::sub::DataReader<go::WirelessController_>(sub, topic, q); }),
+            "InconsistentPolicyError");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Entity lifetimes: releasing a reader's last reference ends its listener calls (a running one
+// finishes first), QoS reaches the library, and what the library reports besides data.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "ddscxx_test_support.hpp"
+
+using namespace ddscxx_test;
+using namespace dds::core::policy;
+using Msg = go::WirelessController_;
+
+namespace {
+
+struct Fixture {
+  dds::domain::DomainParticipant dp = lo_participant();
+  dds::topic::Topic<Msg> topic{dp, "ddscxx/lifecycle"};
+  dds::pub::Publisher pub{dp};
+  dds::sub::Subscriber sub{dp};
+};
+
+// Records its calls and whether one ran after the reader was released.
+class Watcher : public dds::sub::NoOpDataReaderListener<Msg> {
+public:
+  void on_data_available(dds::sub::DataReader<Msg>& reader) override
+  {
+    if (released.load()) late_calls++;
+    inside.store(true);
+    reader.take();
+    calls++;
+    if (calls.load() == 1) {
+      // Keep the first call running while the test releases the reader.
+      while (!release_started.load()) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    finished_first.store(true);
+  }
+  std::atomic<bool> inside{false}, release_started{false}, finished_first{false}, released{false};
+  std::atomic<int> calls{0}, late_calls{0};
+};
+
+TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes)
+{
+  Fixture f;
+  Watcher watcher;
+  auto reader = std::make_unique<dds::sub::DataReader<Msg>>(f.sub, f.topic, reader_qos());
+  attach(*reader, &watcher);
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
+  ASSERT_TRUE(wait_matched(writer));
+
+  std::atomic<bool> stop{false};
+  std::thread traffic([&] {
+    while (!stop.load()) {
+      writer.write(Msg());
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!watcher.inside.load() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  ASSERT_TRUE(watcher.inside.load());
+
+  watcher.release_started.store(true);
+  *reader = dds::core::null;  // the last reference: the native reader goes here
+  EXPECT_TRUE(watcher.finished_first.load()) << "release returned while a listener call was running";
+  watcher.released.store(true);
+  const int calls_at_release = watcher.calls.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // traffic keeps flowing meanwhile
+  stop.store(true);
+  traffic.join();
+  EXPECT_EQ(watcher.late_calls.load(), 0);
+  EXPECT_EQ(watcher.calls.load(), calls_at_release);
+}
+
+TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader)
+{
+  // A listener that keeps a copy of its handle beyond the call must not make the release wait
+  // for it or keep the native reader alive: the copy does not own.
+  Fixture f;
+  struct Keeper : dds::sub::NoOpDataReaderListener<Msg> {
+    void on_data_available(dds::sub::DataReader<Msg>& r) override
+    {
+      r.take();
+      got.store(true);
+    }
+    std::atomic<bool> got{false};
+  } keeper;
+  dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
+  attach(reader, &keeper);
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(2));
+  ASSERT_TRUE(wait_matched(writer));
+  writer.write(Msg());
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!keeper.got.load() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  ASSERT_TRUE(keeper.got.load());
+  const dds_entity_t native = reader->get_ddsc_entity();
+  reader = dds::core::null;
+  EXPECT_EQ(dds_get_parent(native), DDS_RETCODE_BAD_PARAMETER);  // the handle is gone
+}
+
+TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
+{
+  Fixture f;
+  dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
+  std::vector<std::pair<bool, uint16_t>> seen;
+  auto take_until = [&](size_t n) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (seen.size() < n && std::chrono::steady_clock::now() < end) {
+      for (const auto& s : reader.take()) seen.emplace_back(s.info().valid(), s.data().keys);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  {
+    dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
+    ASSERT_TRUE(wait_matched(writer));
+    Msg m;
+    m.keys = 0x1234;
+    writer.write(m);
+    take_until(1);
+  }  // the writer's deletion unregisters the instance, whose sample was taken already
+  take_until(2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(true, uint16_t(0x1234)));
+  EXPECT_EQ(seen[1], std::make_pair(false, uint16_t(0)));
+}
+
+TEST(Topics, TwoOfTheSameNameAndTypeCoexist)
+{
+  Fixture f;
+  dds::topic::Topic<Msg> again(f.dp, "ddscxx/lifecycle");
+  Collector<Msg> collector;
+  dds::sub::DataReader<Msg> reader(f.sub, again, reader_qos());
+  attach(reader, &collector);
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
+  ASSERT_TRUE(wait_matched(writer));
+  Msg m;
+  m.lx = 2.5f;
+  writer.write(m);
+  const auto got = collector.wait_for(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].lx, 2.5f);
+}
+
+TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults)
+{
+  Fixture f;
+  dds::pub::qos::DataWriterQos q = f.pub.default_datawriter_qos();
+  EXPECT_EQ(q.policy<Reliability>().kind(), ReliabilityKind::RELIABLE);  // a writer's default
+  EXPECT_EQ(f.sub.default_datareader_qos().policy<Reliability>().kind(), ReliabilityKind::BEST_EFFORT);
+  q.policy(Durability(DurabilityKind::TRANSIENT_LOCAL)).policy(History(HistoryKind::KEEP_LAST, 3));
+  q.policy(History(HistoryKind::KEEP_LAST, 4));  // the last value set holds
+  const dds::pub::qos::DataWriterQos copy = q;
+  EXPECT_EQ(copy.policy<History>().depth(), 4);
+  EXPECT_EQ(copy.policy<Durability>().kind(), DurabilityKind::TRANSIENT_LOCAL);
+
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, copy);
+  dds_qos_t* actual = dds_create_qos();
+  ASSERT_EQ(dds_get_qos(writer->get_ddsc_entity(), actual), DDS_RETCODE_OK);
+  dds_durability_kind_t durability;
+  dds_history_kind_t history;
+  int32_t depth;
+  dds_reliability_kind_t reliability;
+  dds_duration_t blocking;
+  ASSERT_TRUE(dds_qget_durability(actual, &durability));
+  ASSERT_TRUE(dds_qget_history(actual, &history, &depth));
+  ASSERT_TRUE(dds_qget_reliability(actual, &reliability, &blocking));
+  dds_delete_qos(actual);
+  EXPECT_EQ(durability, DDS_DURABILITY_TRANSIENT_LOCAL);
+  EXPECT_EQ(history, DDS_HISTORY_KEEP_LAST);
+  EXPECT_EQ(depth, 4);
+  EXPECT_EQ(reliability, DDS_RELIABILITY_RELIABLE);  // left to the library
+}
+
+}  // namespace
