@@ -21,12 +21,13 @@ class basic_cdr_stream : public cdr_stream {
   }
   bool finish_struct(const entity_properties&) { return position_valid(); }
 
+  // Member bounds carry nothing in final types; a failed step already reported false.
   bool start_member(entity_properties* prop)
   {
     if (prop) prop->is_present = true;
-    return position_valid();
+    return true;
   }
-  bool finish_member(entity_properties*) { return position_valid(); }
+  bool finish_member(entity_properties*) { return true; }
 
   bool start_consecutive(bool /*is_array*/, bool /*primitive*/) { return position_valid(); }
   bool finish_consecutive() { return position_valid(); }

@@ -103,6 +103,24 @@ class cdr_stream {
 
   unsigned char* cursor() const { return m_buffer + m_position; }
 
+  // align() and bytes_available() in one step for a primitive run of len bytes: returns where
+  // the run goes and advances past it, or null (and an invalid position) when it does not fit.
+  unsigned char* claim(size_t alignment, size_t len, bool add_zeroes)
+  {
+    if (!position_valid()) return nullptr;
+    const size_t a = alignment < m_max_alignment ? alignment : m_max_alignment;
+    const size_t skip = (0 - m_position) & (a - 1);
+    if (m_buffer_size < m_position || m_buffer_size - m_position < skip ||
+        m_buffer_size - m_position - skip < len) {
+      invalidate();
+      return nullptr;
+    }
+    unsigned char* p = m_buffer + m_position;
+    if (add_zeroes && skip != 0) std::memset(p, 0, skip);
+    m_position += skip + len;
+    return p + skip;
+  }
+
  protected:
   unsigned char* m_buffer = nullptr;
   size_t m_buffer_size = 0;
@@ -160,36 +178,24 @@ using if_primitive = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
 template <typename S, typename T, if_primitive<T> = true>
 bool write(S& str, const T& first, size_t n = 1)
 {
-  if (!str.position_valid()) return false;
-  str.align(sizeof(T), true);
-  const size_t len = n * sizeof(T);
-  if (!str.bytes_available(len)) {
-    str.invalidate();
-    return false;
-  }
+  unsigned char* dst = str.claim(sizeof(T), n * sizeof(T), true);
+  if (dst == nullptr) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
-    std::memcpy(str.cursor(), &first, len);
+    std::memcpy(dst, &first, n * sizeof(T));
   else
-    copy_swapped(str.cursor(), &first, n, sizeof(T));
-  str.incr_position(len);
+    copy_swapped(dst, &first, n, sizeof(T));
   return true;
 }
 
 template <typename S, typename T, if_primitive<T> = true>
 bool read(S& str, T& first, size_t n = 1)
 {
-  if (!str.position_valid()) return false;
-  str.align(sizeof(T), false);
-  const size_t len = n * sizeof(T);
-  if (!str.bytes_available(len)) {
-    str.invalidate();
-    return false;
-  }
+  const unsigned char* src = str.claim(sizeof(T), n * sizeof(T), false);
+  if (src == nullptr) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
-    std::memcpy(&first, str.cursor(), len);
+    std::memcpy(&first, src, n * sizeof(T));
   else
-    copy_swapped(&first, str.cursor(), n, sizeof(T));
-  str.incr_position(len);
+    copy_swapped(&first, src, n, sizeof(T));
   return true;
 }
 
