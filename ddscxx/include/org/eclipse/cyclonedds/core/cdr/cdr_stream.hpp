@@ -101,8 +101,6 @@ class cdr_stream {
     if (position_valid()) m_position += n;
   }
 
-  unsigned char* cursor() const { return m_buffer + m_position; }
-
   // align() and bytes_available() in one step for a primitive run of len bytes: returns where
   // the run goes and advances past it, or null (and an invalid position) when it does not fit.
   unsigned char* claim(size_t alignment, size_t len, bool add_zeroes)
