@@ -1,9 +1,11 @@
 """A robot played by an independent DDS implementation, for the interface's C++ tests.
 
 It publishes low state on "rt/lowstate" (alternately with a correct and a wrong CRC, each
-computed here from the message layout, not by the code under test) and listens on "rt/lowcmd"
-until a command whose CRC checks out and whose first motor is active arrives, then prints one
-report line about it and exits. Run it in the same private network namespace as the test.
+computed here from the message layout, not by the code under test) and listens on "rt/lowcmd".
+The first command whose CRC checks out and whose first motor is active (for HG: that also carries
+the machine mode sent) is reported on one line; the peer keeps sending state until a command
+with first position target -99 arrives, then exits. Run it in the same private network namespace
+as the test.
 
     robot_peer.py FAMILY MOTORS MODE_MACHINE     FAMILY is hg or go2
 
@@ -320,17 +322,20 @@ def main():
     good = make_state(family, motors, mode_machine, wrong=False)
     bad = make_state(family, motors, mode_machine, wrong=True)
     deadline = time.monotonic() + 60
+    reported = False
     while time.monotonic() < deadline:
         # One sample per pause: the receiver keeps only the latest unhandled one.
         writer.write(good)
         time.sleep(0.02)
         writer.write(bad)
         for cmd in reader.take(N=100):
-            if cmd.crc == crc_of(cmd) and cmd.motor_cmd[0].mode == 1 and (
-                family != "hg" or cmd.mode_machine == mode_machine
-            ):
-                report(family, motors, cmd)
+            if cmd.crc != crc_of(cmd) or cmd.motor_cmd[0].mode != 1:
+                continue
+            if reported and cmd.motor_cmd[0].q == -99.0:
                 return 0
+            if not reported and (family != "hg" or cmd.mode_machine == mode_machine):
+                report(family, motors, cmd)
+                reported = True
         time.sleep(0.02)
     print("timeout", flush=True)
     return 1

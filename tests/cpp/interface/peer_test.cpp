@@ -27,24 +27,41 @@ struct PeerCase {
 
 void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.label; }
 
-// Runs the peer to completion and returns its report as key -> value text.
-std::map<std::string, std::string> RunPeer(const std::string& args) {
-  const std::string command = std::string("'") + DRAVIK_SOURCE_DIR + "/.venv/bin/python' '" + DRAVIK_SOURCE_DIR +
-                              "/tests/peers/robot_peer.py' " + args;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string text;
-  char buf[4096];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) text += buf;
-  std::map<std::string, std::string> report;
-  std::istringstream words(text);
-  std::string word;
-  while (words >> word) {
-    const auto eq = word.find('=');
-    report[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
+// The peer process: its first output line is its report on the first command it accepted.
+class PeerProcess {
+ public:
+  explicit PeerProcess(const std::string& args)
+      : pipe_(popen((std::string("'") + DRAVIK_SOURCE_DIR + "/.venv/bin/python' '" + DRAVIK_SOURCE_DIR +
+                     "/tests/peers/robot_peer.py' " + args)
+                        .c_str(),
+                    "r")) {}
+  ~PeerProcess() {
+    if (pipe_) pclose(pipe_);
   }
-  if (report.count("crc_ok") == 0) ADD_FAILURE() << "peer said: " << text;
-  return report;
-}
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  std::map<std::string, std::string> Report() {
+    std::string line;
+    char buf[8192];
+    while (pipe_ && std::fgets(buf, sizeof buf, pipe_)) {
+      line += buf;
+      if (!line.empty() && line.back() == '\n') break;
+    }
+    std::map<std::string, std::string> report;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+      const auto eq = word.find('=');
+      report[word.substr(0, eq)] = eq == std::string::npos ? "" : word.substr(eq + 1);
+    }
+    if (report.count("crc_ok") == 0) ADD_FAILURE() << "peer said: " << line;
+    return report;
+  }
+
+ private:
+  FILE* pipe_;
+};
 
 std::string Joined(const std::vector<float>& values, int n) {
   // The peer prints Python float reprs; every value used here prints as "<int>.<digits>".
@@ -80,9 +97,10 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   robot->SetControlMode(PyControlMode::AB);
   robot->WriteLowCommand(cmd);
 
-  // The peer sends its state (alternately with a correct and a wrong CRC) until it has seen a
-  // command that already carries its machine mode.
-  auto report = RunPeer(std::string(c.family) + " " + std::to_string(n) + " " + std::to_string(c.mode_machine));
+  // The peer sends its state, alternately with a correct and a wrong CRC, and reports the first
+  // command it accepts (for HG, the first that carries the machine mode of its state).
+  PeerProcess peer(std::string(c.family) + " " + std::to_string(n) + " " + std::to_string(c.mode_machine));
+  auto report = peer.Report();
   EXPECT_EQ(report["crc_ok"], "1");
   EXPECT_EQ(report["unused_zero"], "1");
   EXPECT_EQ(report["mode_pr"], hg ? "1" : "-1");
@@ -96,7 +114,10 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   EXPECT_EQ(report["kp"], Joined(cmd.kp, n));
   EXPECT_EQ(report["kd"], Joined(cmd.kd, n));
 
-  // The correctly stamped state was taken (values of the peer's docstring), the wrong one never.
+  // The correctly stamped state is taken (values of the peer's docstring), the wrong one never.
+  EXPECT_TRUE(itest::WaitFor([&] { return robot->ReadLowState().motor.q[n - 1] == 0.5f + (n - 1); }));
+  const std::string crc_line = std::string("[ERROR] low_state CRC Error (") + (hg ? "HG" : "GO2") + ")\n";
+  EXPECT_TRUE(itest::WaitFor([&] { return out.Count(crc_line) >= 1; })) << out.Text();
   const PyLowState state = robot->ReadLowState();
   for (int i = 0; i < n; ++i) {
     EXPECT_EQ(state.motor.q[i], 0.5f + i) << i;
@@ -110,8 +131,9 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   EXPECT_EQ(state.imu.accel, (std::array<float, 3>{8, 9, 10}));
   EXPECT_EQ(state.imu.rpy, (std::array<float, 3>{11, 12, 13}));
   EXPECT_EQ(state.mode_machine, hg ? c.mode_machine : 0);
-  const std::string crc_line = std::string("[ERROR] low_state CRC Error (") + (hg ? "HG" : "GO2") + ")\n";
-  EXPECT_TRUE(itest::WaitFor([&] { return out.Count(crc_line) >= 1; })) << out.Text();
+
+  cmd.q_target[0] = -99.0f;  // tells the peer to stop
+  robot->WriteLowCommand(cmd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Peer,
