@@ -22,6 +22,9 @@
 namespace davazad {
 namespace robot {
 
+// Construction refuses, before any DDS entity exists, a motor count above what the family's
+// messages carry (35 HG, 20 GO2) with std::invalid_argument and a negative one with
+// std::length_error.
 class DravikInterface {
  public:
   // Motor count follows from the robot type; the name is composed from type and family.
