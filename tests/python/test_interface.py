@@ -1,7 +1,7 @@
 """The interface class: constructors, factories, argument handling, and DDS round trips on lo.
 
-Only one message family is alive at a time in this process: both families use the same
-topic names, so every test lets its interfaces go before the next one starts.
+Every test lets its interfaces go before the next one starts, so a round trip only sees what
+its own interface sent.
 """
 import pytest
 
