@@ -2,7 +2,8 @@
 
 It waits for the robot's first state, then every 2 ms reads the latest state and stores a
 command whose position targets follow a slow sine around a standing pose, with the robot's
-default gains. Once a second it prints the fresh-state rate and the RMS tracking error.
+default gains. Once a second it prints the command and fresh-state rates, the odometry and
+remote-controller values it receives, and the RMS tracking error.
 """
 import argparse
 import math
@@ -53,7 +54,9 @@ def main():
         cycles += 1
         if now - last_report >= 1.0:
             span = now - last_report
+            odom, pad = ctrl.read_odom_state(), ctrl.read_wireless_controller()
             print(f"controller: {cycles / span:6.1f} commands/s, {fresh / span:6.1f} new states/s, "
+                  f"odometry x {odom.position[0]:.2f} m, stick lx {pad.lx:+.2f}, "
                   f"tracking error {error:.4f} rad RMS", flush=True)
             cycles, fresh, last_report = 0, 0, now
         next_cycle += period
