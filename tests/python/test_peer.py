@@ -84,6 +84,19 @@ def finish(proc, stdin=None):
     return [json.loads(line) for line in out.splitlines()]
 
 
+def publish_until(arrived, peer_type, message, *options):
+    """Publishes `message` through the peer again until `arrived()` holds (or time runs out).
+
+    The module's readers are best-effort: a sample sent before the reader's side has
+    discovered the peer's writer is lost, so one publication proves nothing either way.
+    """
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        finish(peer("publish", peer_type, *options), message)
+        if wait_until(arrived, bool, timeout=2.0) or time.monotonic() > deadline:
+            return
+
+
 # ---- module -> peer ----------------------------------------------------------------------
 
 @pytest.mark.parametrize("family, peer_type, layout, values", [
@@ -150,8 +163,9 @@ def hg_state_message(q0, crc_delta=0):
 @pytest.mark.parametrize("xcdr", ["1", "2"])
 def test_state_from_peer_is_read_and_a_wrong_crc_is_dropped(xcdr, capfd):
     iface = di.DravikInterface.create_g1(LO)
-    finish(peer("publish", "hg_lowstate", "--xcdr", xcdr), hg_state_message(0.5))
-    state = wait_until(iface.read_low_state, lambda s: s.imu.quat[0] == 1.0)
+    publish_until(lambda: iface.read_low_state().imu.quat[0] == 1.0,
+                  "hg_lowstate", hg_state_message(0.5), "--xcdr", xcdr)
+    state = iface.read_low_state()
     assert state.motor.q == [0.5 + i for i in range(29)]
     assert state.motor.temperature == [i - 5 for i in range(29)]
     assert state.motor.voltage == [24.0 + i for i in range(29)]
@@ -159,9 +173,14 @@ def test_state_from_peer_is_read_and_a_wrong_crc_is_dropped(xcdr, capfd):
         ([1.0, 2.0, 3.0, 4.0], [5.0, 6.0, 7.0], [8.0, 9.0, 10.0], [11.0, 12.0, 13.0])
     assert (state.tick, state.mode_machine) == (0, 3)
 
-    finish(peer("publish", "hg_lowstate", "--xcdr", xcdr), hg_state_message(1000.0, crc_delta=1))
-    seen = wait_until(lambda: capfd.readouterr().out, lambda out: "[ERROR] low_state CRC Error (HG)" in out)
-    assert "[ERROR] low_state CRC Error (HG)" in seen
+    printed = []
+
+    def refused():
+        printed.append(capfd.readouterr().out)
+        return "[ERROR] low_state CRC Error (HG)" in "".join(printed)
+
+    publish_until(refused, "hg_lowstate", hg_state_message(1000.0, crc_delta=1), "--xcdr", xcdr)
+    assert refused()
     assert iface.read_low_state().motor.q == [0.5 + i for i in range(29)]
 
 
@@ -170,10 +189,9 @@ def test_controller_and_odometry_from_peer():
     pad = {"lx": 0.5, "ly": -0.25, "rx": 1.0, "ry": -1.0, "keys": 0xFFFF}
     odom = {"position": [1.0, 2.0, 3.0], "velocity": [0.5, 0.0, -0.5], "yaw_speed": 0.75,
             "imu_state": {"quaternion": [0.0, 1.0, 0.0, 0.0], "rpy": [9.0, 9.0, 9.0]}, "body_height": 0.3}
-    finish(peer("publish", "wirelesscontroller"), json.dumps(pad) + "\n")
-    finish(peer("publish", "sportmodestate"), json.dumps(odom) + "\n")
-    got_pad = wait_until(iface.read_wireless_controller, lambda p: p.keys != 0)
-    got_odom = wait_until(iface.read_odom_state, lambda o: o.quat[1] != 0.0)
+    publish_until(lambda: iface.read_wireless_controller().keys != 0, "wirelesscontroller", json.dumps(pad) + "\n")
+    publish_until(lambda: iface.read_odom_state().quat[1] != 0.0, "sportmodestate", json.dumps(odom) + "\n")
+    got_pad, got_odom = iface.read_wireless_controller(), iface.read_odom_state()
     assert (got_pad.lx, got_pad.ly, got_pad.rx, got_pad.ry, got_pad.keys) == (0.5, -0.25, 1.0, -1.0, 65535)
     assert (got_odom.position, got_odom.velocity, got_odom.yaw_speed, got_odom.quat) == \
         ([1.0, 2.0, 3.0], [0.5, 0.0, -0.5], 0.75, [0.0, 1.0, 0.0, 0.0])
