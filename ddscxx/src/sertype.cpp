@@ -329,6 +329,9 @@ ddsi_sertype* st_derive(const ddsi_sertype* base, dds_data_representation_id_t r
     return nullptr;
   }
   ddsrt_atomic_stvoidp(&d->c.gv, ddsrt_atomic_ldvoidp(&base->gv));
+  // Initialisation counts one reference for whoever registers a sertype; a derived one is not
+  // registered, and the writer's own reference is its only one, so it is freed with the writer.
+  ddsrt_atomic_st32(&d->c.flags_refc, 0);
   return &d->c;
 }
 
