@@ -103,7 +103,8 @@ class cdr_stream {
 
   // align() and bytes_available() in one step for a primitive run of len bytes: returns where
   // the run goes and advances past it, or null (and an invalid position) when it does not fit.
-  unsigned char* claim(size_t alignment, size_t len, bool add_zeroes)
+  // `padding` is set to the number of bytes skipped in front of the run; the caller zeroes them.
+  unsigned char* claim(size_t alignment, size_t len, size_t& padding)
   {
     if (!position_valid()) return nullptr;
     const size_t a = alignment < m_max_alignment ? alignment : m_max_alignment;
@@ -113,10 +114,10 @@ class cdr_stream {
       invalidate();
       return nullptr;
     }
-    unsigned char* p = m_buffer + m_position;
-    if (add_zeroes && skip != 0) std::memset(p, 0, skip);
+    unsigned char* p = m_buffer + m_position + skip;
     m_position += skip + len;
-    return p + skip;
+    padding = skip;
+    return p;
   }
 
  protected:
@@ -174,21 +175,32 @@ using if_primitive = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
 // share them. Each aligns once and checks the remaining length once.
 
 template <typename S, typename T, if_primitive<T> = true>
-bool write(S& str, const T& first, size_t n = 1)
+[[gnu::always_inline]] inline bool write(S& str, const T& first, size_t n = 1)
 {
-  unsigned char* dst = str.claim(sizeof(T), n * sizeof(T), true);
+  // Stores of T rather than byte copies where possible: they cannot alias the stream's own
+  // fields, so the compiler keeps the position in a register from one member to the next.
+  typedef T unaligned_t __attribute__((aligned(1)));
+  size_t padding = 0;
+  unsigned char* dst = str.claim(sizeof(T), n * sizeof(T), padding);
   if (dst == nullptr) return false;
-  if (sizeof(T) == 1 || !str.swap_endianness())
+  // Padding is shorter than one element, and a run of at least one element follows it: one
+  // element-sized store of zeros covers it, and the elements then overwrite the rest.
+  if (padding != 0 && n != 0) *reinterpret_cast<unaligned_t*>(dst - padding) = T(0);
+  if (n == 1 && (sizeof(T) == 1 || !str.swap_endianness())) {
+    *reinterpret_cast<unaligned_t*>(dst) = first;
+  } else if (sizeof(T) == 1 || !str.swap_endianness()) {
     std::memcpy(dst, &first, n * sizeof(T));
-  else
+  } else {
     copy_swapped(dst, &first, n, sizeof(T));
+  }
   return true;
 }
 
 template <typename S, typename T, if_primitive<T> = true>
-bool read(S& str, T& first, size_t n = 1)
+[[gnu::always_inline]] inline bool read(S& str, T& first, size_t n = 1)
 {
-  const unsigned char* src = str.claim(sizeof(T), n * sizeof(T), false);
+  size_t padding = 0;
+  const unsigned char* src = str.claim(sizeof(T), n * sizeof(T), padding);
   if (src == nullptr) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
     std::memcpy(&first, src, n * sizeof(T));
