@@ -11,10 +11,10 @@ TopicDelegate::TopicDelegate(const dds::domain::DomainParticipant& dp, const std
                              const TypeSupport& ts, const dds::topic::qos::TopicQos& qos)
     : EntityDelegate(0), participant_(dp)
 {
+  const dds_entity_t pp = dp->get_ddsc_entity();
   ddsi_sertype* st = make_sertype(ts);
   // On success the library owns the sertype (or an equal one it already had); on failure we do.
-  const dds_entity_t h = dds_create_topic_sertype(dp->get_ddsc_entity(), name.c_str(), &st, qos.ddsc_qos(), nullptr,
-                                                  nullptr);
+  const dds_entity_t h = dds_create_topic_sertype(pp, name.c_str(), &st, qos.ddsc_qos(), nullptr, nullptr);
   if (h < 0) free_unregistered_sertype(st);
   handle_ = core::check_retcode(h, "create topic");
 }

@@ -119,6 +119,10 @@ TEST(Handles, NullIsReportedNotDereferenced)
   dds::pub::DataWriter<go::WirelessController_> writer(dds::core::null);
   EXPECT_TRUE(writer == dds::core::null);
   EXPECT_EQ(thrown_class([&] { writer.write(go::WirelessController_()); }), "NullReferenceError");
+  const DomainParticipant no_participant(dds::core::null);
+  EXPECT_EQ(thrown_class([&] { dds::topic::Topic<go::WirelessController_>(no_participant, "ddscxx/null"); }),
+            "NullReferenceError");
+  EXPECT_EQ(thrown_class([&] { dds::pub::Publisher{no_participant}; }), "NullReferenceError");
 }
 
 TEST(Entities, BadArgumentsRaiseTheMappedClass)

@@ -124,6 +124,55 @@ TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
   EXPECT_EQ(seen[1], std::make_pair(false, uint16_t(0)));
 }
 
+TEST(Listeners, AnExceptionEndsOnlyThatCall)
+{
+  // It must not unwind into the library's thread, which would end the process; it is reported
+  // and the next sample is delivered as usual.
+  Fixture f;
+  struct Thrower : dds::sub::NoOpDataReaderListener<Msg> {
+    void on_data_available(dds::sub::DataReader<Msg>& r) override
+    {
+      size_t n;
+      {
+        std::lock_guard<std::mutex> lock(m);
+        for (const auto& s : r.take())
+          if (s.info().valid()) seen.push_back(s.data().keys);
+        n = seen.size();
+      }
+      if (n == 1) throw dds::core::Error("Data is Null");
+    }
+    std::vector<uint16_t> wait_for(size_t n)
+    {
+      const auto end = std::chrono::steady_clock::now() + patience;
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> lock(m);
+          if (seen.size() >= n || std::chrono::steady_clock::now() > end) return seen;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    std::mutex m;
+    std::vector<uint16_t> seen;
+  } thrower;
+  dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
+  attach(reader, &thrower);
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
+  ASSERT_TRUE(wait_matched(writer));
+  ::testing::internal::CaptureStderr();
+  Msg m;
+  m.keys = 1;
+  writer.write(m);
+  thrower.wait_for(1);
+  m.keys = 2;
+  writer.write(m);
+  const std::vector<uint16_t> seen = thrower.wait_for(2);
+  reader = dds::core::null;  // no call is running once this returns
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(seen, (std::vector<uint16_t>{1, 2}));
+  EXPECT_NE(err.find("Data is Null"), std::string::npos) << err;
+}
+
 TEST(Topics, TwoOfTheSameNameAndTypeCoexist)
 {
   Fixture f;
