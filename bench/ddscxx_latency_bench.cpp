@@ -116,18 +116,19 @@ struct CEnd {
 
   static void on_data(dds_entity_t rd, void* arg)
   {
+    // One loaned take of what is there, as our reader's take does.
     auto* self = static_cast<CEnd*>(arg);
-    void* buf[1] = {nullptr};
-    dds_sample_info_t info;
-    int n;
-    while ((n = dds_take(rd, buf, &info, 1, 1)) > 0) {
-      if (info.valid_data) {
-        const auto* m = static_cast<const CMsg*>(buf[0]);
-        if (self->echo) dds_write(self->writer, m);
-        else self->pong.seen(m->tick);
-      }
-      dds_return_loan(rd, buf, n);
+    constexpr int max = 16;
+    void* buf[max] = {nullptr};
+    dds_sample_info_t info[max];
+    const int n = dds_take(rd, buf, info, max, max);
+    for (int i = 0; i < n; i++) {
+      if (!info[i].valid_data) continue;
+      const auto* m = static_cast<const CMsg*>(buf[i]);
+      if (self->echo) dds_write(self->writer, m);
+      else self->pong.seen(m->tick);
     }
+    if (n > 0) dds_return_loan(rd, buf, n);
   }
   void ping(Msg& m)
   {
