@@ -14,247 +14,58 @@ temperature = 40 + i, HG voltage = 24 + i; imu quaternion 1,2,3,4, gyroscope 5,6
 accelerometer 8,9,10, rpy 11,12,13; tick 77. The wrong-CRC sample has q = 1000 + i.
 """
 
-import os
 import struct
 import sys
 import time
-from dataclasses import dataclass, field, fields
+from functools import cache
 
-# Unicast on the loopback interface, as the C++ side does when it finds "lo" not multicast-capable.
-os.environ["CYCLONEDDS_URI"] = (
-    "<CycloneDDS><Domain Id=\"any\"><General><Interfaces><NetworkInterface name=\"lo\"/></Interfaces>"
-    "<AllowMulticast>false</AllowMulticast></General><Discovery><ParticipantIndex>auto</ParticipantIndex>"
-    "<Peers><Peer address=\"127.0.0.1\"/></Peers></Discovery></Domain></CycloneDDS>"
-)
+from cyclonedds.domain import DomainParticipant
+from cyclonedds.pub import DataWriter
+from cyclonedds.sub import DataReader
+from cyclonedds.topic import Topic
 
-from cyclonedds.domain import DomainParticipant  # noqa: E402
-from cyclonedds.idl import IdlStruct  # noqa: E402
-from cyclonedds.pub import DataWriter  # noqa: E402
-from cyclonedds.sub import DataReader  # noqa: E402
-from cyclonedds.topic import Topic  # noqa: E402
-import cyclonedds.idl.types as t  # noqa: E402
+from peer_types import CLASSES, GO2, HG, PRIMITIVES, SCHEMAS, use_loopback
 
-octet, i16, u16, i32, u32, f32 = t.byte, t.int16, t.uint16, t.int32, t.uint32, t.float32
-
-
-def arr(kind, n):
-    return t.array[kind, n]
-
-
-def zeros(n, make=lambda: 0):
-    return field(default_factory=lambda: [make() for _ in range(n)])
-
-
-def one(cls):
-    return field(default_factory=cls)
-
-
-# ---- davazad_hg ------------------------------------------------------------------------------
-@dataclass
-class HgMotorCmd(IdlStruct, typename="davazad_hg::msg::dds_::MotorCmd_"):
-    mode: octet = 0
-    q: f32 = 0.0
-    dq: f32 = 0.0
-    tau: f32 = 0.0
-    kp: f32 = 0.0
-    kd: f32 = 0.0
-    reserve: u32 = 0
-
-
-@dataclass
-class HgLowCmd(IdlStruct, typename="davazad_hg::msg::dds_::LowCmd_"):
-    mode_pr: octet = 0
-    mode_machine: octet = 0
-    motor_cmd: arr(HgMotorCmd, 35) = zeros(35, HgMotorCmd)
-    reserve: arr(u32, 4) = zeros(4)
-    crc: u32 = 0
-
-
-@dataclass
-class HgImu(IdlStruct, typename="davazad_hg::msg::dds_::IMUState_"):
-    quaternion: arr(f32, 4) = zeros(4)
-    gyroscope: arr(f32, 3) = zeros(3)
-    accelerometer: arr(f32, 3) = zeros(3)
-    rpy: arr(f32, 3) = zeros(3)
-    temperature: i16 = 0
-
-
-@dataclass
-class HgMotorState(IdlStruct, typename="davazad_hg::msg::dds_::MotorState_"):
-    mode: octet = 0
-    q: f32 = 0.0
-    dq: f32 = 0.0
-    ddq: f32 = 0.0
-    tau_est: f32 = 0.0
-    temperature: arr(i16, 2) = zeros(2)
-    vol: f32 = 0.0
-    sensor: arr(u32, 2) = zeros(2)
-    motorstate: u32 = 0
-    reserve: arr(u32, 4) = zeros(4)
-
-
-@dataclass
-class HgLowState(IdlStruct, typename="davazad_hg::msg::dds_::LowState_"):
-    version: arr(u32, 2) = zeros(2)
-    mode_pr: octet = 0
-    mode_machine: octet = 0
-    tick: u32 = 0
-    imu_state: HgImu = one(HgImu)
-    motor_state: arr(HgMotorState, 35) = zeros(35, HgMotorState)
-    wireless_remote: arr(octet, 40) = zeros(40)
-    reserve: arr(u32, 4) = zeros(4)
-    crc: u32 = 0
-
-
-# ---- davazad_go ------------------------------------------------------------------------------
-@dataclass
-class GoMotorCmd(IdlStruct, typename="davazad_go::msg::dds_::MotorCmd_"):
-    mode: octet = 0
-    q: f32 = 0.0
-    dq: f32 = 0.0
-    tau: f32 = 0.0
-    kp: f32 = 0.0
-    kd: f32 = 0.0
-    reserve: arr(u32, 3) = zeros(3)
-
-
-@dataclass
-class GoBmsCmd(IdlStruct, typename="davazad_go::msg::dds_::BmsCmd_"):
-    off: octet = 0
-    reserve: arr(octet, 3) = zeros(3)
-
-
-@dataclass
-class GoLowCmd(IdlStruct, typename="davazad_go::msg::dds_::LowCmd_"):
-    head: arr(octet, 2) = zeros(2)
-    level_flag: octet = 0
-    frame_reserve: octet = 0
-    sn: arr(u32, 2) = zeros(2)
-    version: arr(u32, 2) = zeros(2)
-    bandwidth: u16 = 0
-    motor_cmd: arr(GoMotorCmd, 20) = zeros(20, GoMotorCmd)
-    bms_cmd: GoBmsCmd = one(GoBmsCmd)
-    wireless_remote: arr(octet, 40) = zeros(40)
-    led: arr(octet, 12) = zeros(12)
-    fan: arr(octet, 2) = zeros(2)
-    gpio: octet = 0
-    reserve: u32 = 0
-    crc: u32 = 0
-
-
-@dataclass
-class GoImu(IdlStruct, typename="davazad_go::msg::dds_::IMUState_"):
-    quaternion: arr(f32, 4) = zeros(4)
-    gyroscope: arr(f32, 3) = zeros(3)
-    accelerometer: arr(f32, 3) = zeros(3)
-    rpy: arr(f32, 3) = zeros(3)
-    temperature: octet = 0
-
-
-@dataclass
-class GoMotorState(IdlStruct, typename="davazad_go::msg::dds_::MotorState_"):
-    mode: octet = 0
-    q: f32 = 0.0
-    dq: f32 = 0.0
-    ddq: f32 = 0.0
-    tau_est: f32 = 0.0
-    q_raw: f32 = 0.0
-    dq_raw: f32 = 0.0
-    ddq_raw: f32 = 0.0
-    temperature: octet = 0
-    lost: u32 = 0
-    reserve: arr(u32, 2) = zeros(2)
-
-
-@dataclass
-class GoBmsState(IdlStruct, typename="davazad_go::msg::dds_::BmsState_"):
-    version_high: octet = 0
-    version_low: octet = 0
-    status: octet = 0
-    soc: octet = 0
-    current: i32 = 0
-    cycle: u16 = 0
-    bq_ntc: arr(octet, 2) = zeros(2)
-    mcu_ntc: arr(octet, 2) = zeros(2)
-    cell_vol: arr(u16, 15) = zeros(15)
-
-
-@dataclass
-class GoLowState(IdlStruct, typename="davazad_go::msg::dds_::LowState_"):
-    head: arr(octet, 2) = zeros(2)
-    level_flag: octet = 0
-    frame_reserve: octet = 0
-    sn: arr(u32, 2) = zeros(2)
-    version: arr(u32, 2) = zeros(2)
-    bandwidth: u16 = 0
-    imu_state: GoImu = one(GoImu)
-    motor_state: arr(GoMotorState, 20) = zeros(20, GoMotorState)
-    bms_state: GoBmsState = one(GoBmsState)
-    foot_force: arr(i16, 4) = zeros(4)
-    foot_force_est: arr(i16, 4) = zeros(4)
-    tick: u32 = 0
-    wireless_remote: arr(octet, 40) = zeros(40)
-    bit_flag: octet = 0
-    adc_reel: f32 = 0.0
-    temperature_ntc1: octet = 0
-    temperature_ntc2: octet = 0
-    power_v: f32 = 0.0
-    power_a: f32 = 0.0
-    fan_frequency: arr(u16, 4) = zeros(4)
-    reserve: u32 = 0
-    crc: u32 = 0
+FAMILIES = {"hg": HG, "go2": GO2}
 
 
 # ---- in-memory images: natural alignment, little-endian, zero padding -------------------------
-FORMAT = {"byte": "B", "int16": "h", "uint16": "H", "int32": "i", "uint32": "I", "float32": "f"}
+def _align(offset, alignment):
+    return (offset + alignment - 1) // alignment * alignment
 
 
-def _kind(annotation):
-    meta = getattr(annotation, "__metadata__", None)
-    if meta is None:
-        return ("struct", annotation)
-    m = meta[0]
-    if isinstance(m, str):
-        return ("prim", FORMAT[m])
-    return ("array", (m.subtype, m.length))
-
-
+@cache
 def _layout(kind):
-    """(size, alignment) of a type."""
-    tag, what = _kind(kind)
-    if tag == "prim":
-        return struct.calcsize(what), struct.calcsize(what)
-    if tag == "array":
-        size, align = _layout(what[0])
-        return size * what[1], align
+    """(size, alignment) of a primitive or struct kind."""
+    if kind in PRIMITIVES:
+        size = struct.calcsize(PRIMITIVES[kind][1])
+        return size, size
     off, align = 0, 1
-    for f in fields(what):
-        size, a = _layout(f.type)
-        off = (off + a - 1) // a * a + size
+    for _, elem, n in SCHEMAS[kind]:
+        size, a = _layout(elem)
+        off = _align(off, a) + size * (n or 1)
         align = max(align, a)
-    return (off + align - 1) // align * align, align
+    return _align(off, align), align
 
 
 def _pack(kind, value, buf, off):
-    tag, what = _kind(kind)
-    if tag == "prim":
-        struct.pack_into("<" + what, buf, off, value)
-    elif tag == "array":
-        size, _ = _layout(what[0])
-        for i, v in enumerate(value):
-            _pack(what[0], v, buf, off + i * size)
-    else:
-        pos = 0
-        for f in fields(what):
-            size, a = _layout(f.type)
-            pos = (pos + a - 1) // a * a
-            _pack(f.type, getattr(value, f.name), buf, off + pos)
-            pos += size
+    if kind in PRIMITIVES:
+        struct.pack_into("<" + PRIMITIVES[kind][1], buf, off, value)
+        return
+    pos = 0
+    for member, elem, n in SCHEMAS[kind]:
+        size, a = _layout(elem)
+        pos = _align(pos, a)
+        v = getattr(value, member)
+        for i, x in enumerate(v if n else [v]):
+            _pack(elem, x, buf, off + pos + i * size)
+        pos += size * (n or 1)
 
 
 def image(msg):
-    buf = bytearray(_layout(type(msg))[0])
-    _pack(type(msg), msg, buf, 0)
+    kind = type(msg).__idl_typename__
+    buf = bytearray(_layout(kind)[0])
+    _pack(kind, msg, buf, 0)
     return bytes(buf)
 
 
@@ -278,7 +89,7 @@ def crc_of(msg):
 
 # ---- the robot ---------------------------------------------------------------------------------
 def make_state(family, motors, mode_machine, wrong):
-    s = HgLowState() if family == "hg" else GoLowState()
+    s = CLASSES[FAMILIES[family] + "LowState_"]()
     imu = s.imu_state
     imu.quaternion, imu.gyroscope, imu.accelerometer, imu.rpy = [1, 2, 3, 4], [5, 6, 7], [8, 9, 10], [11, 12, 13]
     for i in range(motors):
@@ -299,7 +110,7 @@ def make_state(family, motors, mode_machine, wrong):
 
 def report(family, motors, cmd):
     entries = cmd.motor_cmd
-    unused_zero = all(image(e) == bytes(len(image(e))) for e in entries[motors:])
+    unused_zero = not any(any(image(e)) for e in entries[motors:])
     used = entries[:motors]
     parts = [
         "crc_ok=%d" % (cmd.crc == crc_of(cmd)),
@@ -315,7 +126,8 @@ def report(family, motors, cmd):
 
 def main():
     family, motors, mode_machine = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    state_type, cmd_type = (HgLowState, HgLowCmd) if family == "hg" else (GoLowState, GoLowCmd)
+    state_type, cmd_type = (CLASSES[FAMILIES[family] + name] for name in ("LowState_", "LowCmd_"))
+    use_loopback(multicast=False)
     dp = DomainParticipant(0)
     writer = DataWriter(dp, Topic(dp, "rt/lowstate", state_type))
     reader = DataReader(dp, Topic(dp, "rt/lowcmd", cmd_type))
