@@ -13,7 +13,7 @@ using JsonValue = JsonDocument::ValueType;
 constexpr size_t kParseStackCapacity = 1024;
 
 // Finds the first bracket that opens a level deeper than kJsonMaxDepth, outside strings, the way
-// the parser sees the text up to its first error. Returns the text size when there is none.
+// the parser sees the text while it finds no error. Returns the text size when there is none.
 size_t FindTooDeep(const std::string& text)
 {
     int depth = 0;
@@ -130,13 +130,12 @@ Any FromJsonString(const std::string& text)
     {
         return Any();
     }
-    const size_t tooDeep = FindTooDeep(text);
-    if (tooDeep != text.size())
-    {
-        DAVAZAD_THROW(JsonException, "parse json error. at offset:" + std::to_string(tooDeep));
-    }
+    // Of a text nested too deep only the part before the offending bracket is parsed. It cannot
+    // succeed, and it fails where the whole text would first fail: at an earlier error, or at the
+    // bracket itself.
+    const size_t parsed = FindTooDeep(text);
     JsonDocument document(nullptr, kParseStackCapacity);
-    document.Parse(text.data(), text.size());
+    document.Parse(text.data(), parsed);
     if (document.HasParseError())
     {
         DAVAZAD_THROW(JsonException, "parse json error. at offset:" + std::to_string(document.GetErrorOffset()));

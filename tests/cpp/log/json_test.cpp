@@ -85,6 +85,9 @@ TEST(JsonReader, MalformedTextsReportTheOffset)
         {"// c\n{}", "parse json error. at offset:0"},
         // The text is taken by its length: a NUL inside it is not an end.
         {std::string("{}\0{}", 5), "parse json error. at offset:2"},
+        // Too deep: refused at the offending bracket, unless the text fails earlier.
+        {std::string(kJsonMaxDepth + 10, '['), "parse json error. at offset:256"},
+        {"{\"a\" 1, \"b\": " + std::string(kJsonMaxDepth + 10, '['), "parse json error. at offset:5"},
     };
     for (const BadCase& c : cases)
     {

@@ -112,17 +112,39 @@ TEST(LogNames, LevelsAndStoreTypes)
     EXPECT_EQ(GetLogStoreType("STDOUT"), LOG_STORE_STDOUT);
     EXPECT_EQ(GetLogStoreType("STDERR"), LOG_STORE_STDERR);
 
-    try
+    // Unknown names and levels report their message and a fixed throw site.
+    struct Case
     {
-        GetLogLevel("info");
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const CommonException& e)
+        void (*call)();
+        const char* message;
+        const char* function;
+        int32_t line;
+    };
+    const Case cases[] = {
+        {[] { GetLogLevel("info"); }, "unknown log level desc:info",
+         "int32_t davazad::common::GetLogLevel(const string&)", 198},
+        {[] { GetLogLevelDesc(8); }, "unknown log level", "const char* davazad::common::GetLogLevelDesc(int32_t)", 223},
+        {[] { GetLogLevelDesc(-1); }, "unknown log level", "const char* davazad::common::GetLogLevelDesc(int32_t)",
+         223},
+        {[] { GetLogStoreType(" FILE"); }, "unknown log store type desc: FILE",
+         "int32_t davazad::common::GetLogStoreType(const string&)", 239},
+    };
+    for (const Case& k : cases)
     {
-        EXPECT_STREQ(e.what(), "unknown log level desc:info");
+        SCOPED_TRACE(k.message);
+        try
+        {
+            k.call();
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CommonException& e)
+        {
+            EXPECT_STREQ(e.what(), k.message);
+            EXPECT_EQ(e.GetFile(), "include/davazad/common/log/log_decl");
+            EXPECT_EQ(e.GetFunction(), k.function);
+            EXPECT_EQ(e.GetLine(), k.line);
+        }
     }
-    EXPECT_THROW(GetLogLevelDesc(8), CommonException);
-    EXPECT_THROW(GetLogStoreType(" FILE"), CommonException);
 }
 
 }  // namespace
