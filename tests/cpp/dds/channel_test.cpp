@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -171,7 +172,9 @@ TEST_F(ChannelTest, QueueLengthChoosesTheHandlersThread) {
   };
   ChannelPublisher<Message> publisher(kTopic);
   publisher.InitChannel();
-  for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{-1, false}}) {
+  // Lengths beyond an int32 keep their meaning: -(2^32 - 1) would wrap to 1, INT64_MAX to -1.
+  for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{-1, false},
+                       Case{-4294967295LL, false}, Case{INT64_MAX, true}}) {
     SCOPED_TRACE(c.queueLen);
     std::mutex mutex;
     std::vector<std::string> threads;

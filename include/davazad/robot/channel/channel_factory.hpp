@@ -73,10 +73,10 @@ class ChannelFactory {
       listener.SetStatusMask(mask);
     }
     listener.SetCallback(std::make_shared<common::DdsReaderCallback>(callback));
-    // A longer queue than an int32 counts is as good as unbounded; never let it wrap to a
-    // length that would mean "no queue".
-    listener.SetQueue(static_cast<int32_t>(
-        std::min<int64_t>(queueLen, std::numeric_limits<int32_t>::max())));
+    // A longer queue than an int32 counts is as good as unbounded, and any negative length
+    // means "no queue": clamped, a length never wraps into the other meaning.
+    listener.SetQueue(static_cast<int32_t>(std::clamp<int64_t>(
+        queueLen, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
     {
       // From here on the DDS library may call the listener, and through it the handler.
       auto& native = *reader.GetNative().delegate();
