@@ -1,6 +1,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -35,9 +36,11 @@ TEST(Logger, RecordHasPrefixThenArgumentsBackToBack)
 {
     auto store = std::make_shared<CaptureStore>();
     const Logger logger(LOG_ALL, store);
-    const std::time_t before = std::time(nullptr);
+    // Read from the same clock as the record: time() follows a coarse clock that can still show
+    // the previous second.
+    const std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     logger.Log(LOG_ERROR, "value:", 1.5, "/", 7, "|", -2.25f, "|", std::string("end"));
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 
     ASSERT_EQ(store->records.size(), 1u);
     const std::string& record = store->records[0];
