@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "davazad/common/dds/dds_factory_model.hpp"
 #include "davazad/common/dds/dds_reader.hpp"
 #include "davazad/common/dds/dds_writer.hpp"
+#include "davazad/common/exception.hpp"
 #include "davazad/common/log/logger.hpp"
 
 namespace {
@@ -295,6 +297,71 @@ TEST_F(DdsEntityTest, RejectedWriteGivesFalseAndIsLogged) {
   EXPECT_NE(log.find("] [ERROR] ["), std::string::npos) << log;
   EXPECT_NE(log.find("] Catch dds::core exception. Class:::dds::core::"), std::string::npos) << log;
   EXPECT_NE(log.find(", Message:"), std::string::npos) << log;
+}
+
+// A typed entity that the library refuses surfaces as DdsException thrown from the entity's own
+// constructor, after one ERROR record with the same text.
+TEST_F(DdsEntityTest, RefusedTypedEntityIsTranslatedWithItsConstructorAsThrowSite) {
+  const std::string with = "[with MSG = davazad_go::msg::dds_::WirelessController_; ";
+  struct Case {
+    const char* entity;
+    std::function<void()> create;
+    std::string function;
+  };
+  const Case cases[] = {
+      {"topic",
+       [&] { DdsTopic<Message>(model->GetParticipant(), "", model->GetTopicQos()); },
+       "davazad::common::DdsTopic<MSG>::DdsTopic(const davazad::common::DdsParticipantPtr&, "
+       "const std::string&, const davazad::common::DdsTopicQos&) " + with +
+           "davazad::common::DdsParticipantPtr = std::shared_ptr<davazad::common::DdsParticipant>; "
+           "std::string = std::__cxx11::basic_string<char>]"},
+      {"writer",
+       [&] {
+         dds_delete(model->GetPublisher()->GetNative()->get_ddsc_entity());
+         DdsWriter<Message>(model->GetPublisher(), topic, model->GetWriterQos());
+       },
+       "davazad::common::DdsWriter<MSG>::DdsWriter(davazad::common::DdsPublisherPtr, "
+       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsWriterQos&) " + with +
+           "davazad::common::DdsPublisherPtr = std::shared_ptr<davazad::common::DdsPublisher>; "
+           "davazad::common::DdsTopicPtr<MSG> = "
+           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> >]"},
+      {"reader",
+       [&] {
+         dds_delete(model->GetSubscriber()->GetNative()->get_ddsc_entity());
+         DdsReader<Message>(model->GetSubscriber(), topic, model->GetReaderQos());
+       },
+       "davazad::common::DdsReader<MSG>::DdsReader(const davazad::common::DdsSubscriberPtr&, "
+       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsReaderQos&) " + with +
+           "davazad::common::DdsSubscriberPtr = std::shared_ptr<davazad::common::DdsSubscriber>; "
+           "davazad::common::DdsTopicPtr<MSG> = "
+           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> >]"},
+  };
+  const bool logging = GetLogger("/davazad/dds/dds_entity_wrapper") != nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entity);
+    testing::internal::CaptureStderr();
+    try {
+      c.create();
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const DdsException& e) {
+      const std::string log = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(e.GetCode(), 2001);
+      // Three colons in a row: the label's and the class name's leading "::".
+      EXPECT_EQ(e.GetMessage(), std::string("Catch dds::core exception. Class:::dds::core::"
+                                            "InvalidArgumentError, Message:create ") +
+                                    c.entity + ": Bad Parameter");
+      EXPECT_EQ(e.GetFunction(), c.function);
+      EXPECT_NE(e.GetFile().find("include/davazad/common/dds/dds_"), std::string::npos)
+          << e.GetFile();
+      if (logging) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("] [ERROR] ["), std::string::npos) << log;
+        EXPECT_NE(log.find("] " + e.GetMessage() + "\n"), std::string::npos) << log;
+      }
+      continue;
+    }
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 }  // namespace
