@@ -88,7 +88,8 @@ void DravikInterface::LowCommandWriter() {
   if (!cmd) {
     const int32_t old = no_command_counter.fetch_add(1);
     if (old % 1000 == 0) {
-      std::cout << "[DEBUG] LowCommandWriter - No motor command available!" << std::endl;
+      // One write, so that no other thread's output lands inside the line.
+      std::cout << "[DEBUG] LowCommandWriter - No motor command available!\n" << std::flush;
     }
     return;
   }

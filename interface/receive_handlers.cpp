@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "interface/crc32.hpp"
 #include "interface/dravik_interface.hpp"
@@ -49,7 +50,9 @@ MotorCommand ToIncomingCommand(const LowCmd& msg, int n) {
   return out;
 }
 
-void PrintLine(const char* text) { std::cout << text << std::endl; }
+// One write per line: the command thread and the other handlers print too, and a line written
+// in pieces can be split by theirs.
+void PrintLine(const std::string& line) { std::cout << (line + '\n') << std::flush; }
 
 }  // namespace
 
@@ -91,7 +94,7 @@ void DravikInterface::ProcessHgLowState(const HgLowState& s) {
   const uint8_t previous = mode_machine_.load();
   if (previous != s.mode_machine) {
     if (previous == 0) {
-      std::cout << config_.name << " type: " << static_cast<unsigned>(s.mode_machine) << std::endl;
+      PrintLine(config_.name + " type: " + std::to_string(static_cast<unsigned>(s.mode_machine)));
     }
     mode_machine_.store(s.mode_machine);
   }
