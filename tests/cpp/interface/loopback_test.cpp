@@ -115,7 +115,11 @@ TEST_P(Loopback, PublishedStateComesBackConverted) {
     sent.motor.voltage[i] = 24.0f + i;
   }
   robot_->PublishLowState(sent);
-  ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadLowState().motor.q[0] == 0.5f; }));
+  // The handler stores the machine mode after the motor values: wait for both.
+  ASSERT_TRUE(itest::WaitFor([&] {
+    const PyLowState now = robot_->ReadLowState();
+    return now.motor.q[0] == 0.5f && now.mode_machine == sent.mode_machine;
+  }));
 
   const PyLowState got = robot_->ReadLowState();
   EXPECT_EQ(got.motor.q, sent.motor.q);
@@ -229,13 +233,17 @@ TEST(MachineMode, LineOnEveryChangeFromZero) {
     PyLowState state(n);
     state.motor.q[0] = 100.0f + k;  // marks which sample the handler has taken
     state.mode_machine = modes[k];
-    // Re-sent until handled: a repeated sample does not change the machine mode again.
+    // Re-sent until handled: a repeated sample does not change the machine mode again. The
+    // handler prints, then stores the mode after the motor values: wait for both.
+    const auto handled = [&] {
+      const PyLowState now = robot->ReadLowState();
+      return now.motor.q[0] == state.motor.q[0] && now.mode_machine == modes[k];
+    };
     ASSERT_TRUE(itest::WaitFor([&] {
       robot->PublishLowState(state);
-      return itest::WaitFor([&] { return robot->ReadLowState().motor.q[0] == state.motor.q[0]; }, 0.1);
+      return itest::WaitFor(handled, 0.1);
     }))
         << k;
-    EXPECT_EQ(robot->ReadLowState().mode_machine, modes[k]);
   }
   EXPECT_EQ(out.Count(" type: "), 2u) << out.Text();
   EXPECT_EQ(out.Count("G1-HG type: 5\n"), 1u);
