@@ -128,19 +128,19 @@ void DravikInterface::InitializeDefaultGains() {
 }
 
 template <class LowCmd, class LowState>
-void DravikInterface::InitializeFamilyChannels() {
-  auto state_subscriber = std::make_shared<ChannelSubscriber<LowState>>("rt/lowstate");
+void DravikInterface::InitializeFamilyChannels(const std::string& state_topic, const std::string& cmd_topic) {
+  auto state_subscriber = std::make_shared<ChannelSubscriber<LowState>>(state_topic);
   lowstate_subscriber_ = state_subscriber;
-  auto cmd_publisher = std::make_shared<ChannelPublisher<LowCmd>>("rt/lowcmd");
+  auto cmd_publisher = std::make_shared<ChannelPublisher<LowCmd>>(cmd_topic);
   lowcmd_publisher_ = cmd_publisher;
   state_subscriber->InitChannel([this](const void* msg) { LowStateHandler(msg); }, 1);
   cmd_publisher->InitChannel();
 
-  auto state_publisher = std::make_shared<ChannelPublisher<LowState>>("rt/lowstate");
+  auto state_publisher = std::make_shared<ChannelPublisher<LowState>>(state_topic);
   lowstate_publisher_ = state_publisher;
   state_publisher->InitChannel();
 
-  auto cmd_subscriber = std::make_shared<ChannelSubscriber<LowCmd>>("rt/lowcmd");
+  auto cmd_subscriber = std::make_shared<ChannelSubscriber<LowCmd>>(cmd_topic);
   lowcmd_subscriber_ = cmd_subscriber;
   cmd_subscriber->InitChannel([this](const void* msg) { IncomingCommandHandler(msg); }, 1);
 }
@@ -149,19 +149,19 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
   ChannelFactory::Instance()->Init(0, network_interface);
 
   if (IsHg()) {
-    InitializeFamilyChannels<HgLowCmd, HgLowState>();
+    InitializeFamilyChannels<HgLowCmd, HgLowState>(HG_STATE_TOPIC, HG_CMD_TOPIC);
   } else {
-    InitializeFamilyChannels<GoLowCmd, GoLowState>();
+    InitializeFamilyChannels<GoLowCmd, GoLowState>(GO2_STATE_TOPIC, GO2_CMD_TOPIC);
   }
 
-  wireless_subscriber_ = std::make_shared<ChannelSubscriber<WirelessMsg>>("rt/wirelesscontroller");
+  wireless_subscriber_ = std::make_shared<ChannelSubscriber<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
   wireless_subscriber_->InitChannel([this](const void* msg) { WirelessControllerHandler(msg); }, 1);
-  wireless_publisher_ = std::make_shared<ChannelPublisher<WirelessMsg>>("rt/wirelesscontroller");
+  wireless_publisher_ = std::make_shared<ChannelPublisher<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
   wireless_publisher_->InitChannel();
 
-  odom_subscriber_ = std::make_shared<ChannelSubscriber<OdomMsg>>("rt/odommodestate");
+  odom_subscriber_ = std::make_shared<ChannelSubscriber<OdomMsg>>(ODOM_TOPIC);
   odom_subscriber_->InitChannel([this](const void* msg) { OdomStateHandler(msg); }, 1);
-  odom_publisher_ = std::make_shared<ChannelPublisher<OdomMsg>>("rt/odommodestate");
+  odom_publisher_ = std::make_shared<ChannelPublisher<OdomMsg>>(ODOM_TOPIC);
   odom_publisher_->InitChannel();
 
   command_thread_ =

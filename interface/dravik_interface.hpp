@@ -89,7 +89,7 @@ class DravikInterface {
   void InitializeDefaultGains();
   void InitializeChannels(const std::string& network_interface);
   template <class LowCmd, class LowState>
-  void InitializeFamilyChannels();
+  void InitializeFamilyChannels(const std::string& state_topic, const std::string& cmd_topic);
 
   template <class LowCmd>
   void SendCommand(const MotorCommand& cmd);
