@@ -3,8 +3,6 @@
 namespace davazad {
 namespace common {
 
-const Any kEmptyAny;
-
 namespace detail {
 
 bool IsAnyNumberType(const std::type_info& type) {

@@ -36,7 +36,10 @@ public:
 
     Any() : mHolder(nullptr) {}
 
-    template <typename T, typename = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value>>
+    // A modifiable text pointer goes to the text constructor below too, so no Any ever holds a
+    // pointer into a caller's buffer.
+    template <typename T, typename = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value &&
+                                                      !std::is_same<std::decay_t<T>, char*>::value>>
     Any(const T& value) : mHolder(new Holder<T>(value)) {}
 
     // Text is held as std::string, never as the pointer.
@@ -60,7 +63,8 @@ public:
     // The new value is built before the swap, so a failed copy leaves this one unchanged.
     Any& operator=(Any other) { return Swap(other); }
 
-    template <typename T, typename = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value>>
+    template <typename T, typename = std::enable_if_t<!std::is_same<std::decay_t<T>, Any>::value &&
+                                                      !std::is_same<std::decay_t<T>, char*>::value>>
     Any& operator=(const T& value) {
         Any(value).Swap(*this);
         return *this;
@@ -78,9 +82,6 @@ private:
 
 using AnyMap = std::map<std::string, Any>;
 using AnyVector = std::vector<Any>;
-
-// The value of an empty Any, for interfaces that hand out a reference to "nothing".
-extern const Any kEmptyAny;
 
 template <typename T>
 const T& AnyCast(const Any& value) {

@@ -34,12 +34,20 @@ TEST(Any, CStringIsHeldAsStdString) {
     Any b;
     b = "x";
     EXPECT_EQ(AnyCast<std::string>(b), "x");
+    // A modifiable buffer is copied as text too: changing the buffer later changes nothing held.
+    char buffer[] = "mine";
+    char* pointer = buffer;
+    Any c(pointer);
+    Any d;
+    d = pointer;
+    buffer[0] = 'X';
+    EXPECT_EQ(AnyCast<std::string>(c), "mine");
+    EXPECT_EQ(AnyCast<std::string>(d), "mine");
 }
 
 TEST(Any, EmptyReportsVoid) {
     EXPECT_TRUE(Any().Empty());
     EXPECT_TRUE(Any().GetTypeInfo() == typeid(void));
-    EXPECT_TRUE(kEmptyAny.Empty());
     EXPECT_FALSE(Any(0).Empty());
 }
 
