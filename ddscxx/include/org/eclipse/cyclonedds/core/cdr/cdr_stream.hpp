@@ -33,8 +33,7 @@ class cdr_stream {
   static constexpr size_t invalid_position = SIZE_MAX;
 
   cdr_stream(endianness end, size_t max_alignment)
-      : m_stream_endianness(end), m_max_alignment(max_alignment),
-        m_swap(end != native_endianness())
+      : m_max_alignment(max_alignment), m_swap(end != native_endianness())
   {
   }
 
@@ -61,9 +60,7 @@ class cdr_stream {
   }
   stream_mode mode() const { return m_mode; }
 
-  endianness stream_endianness() const { return m_stream_endianness; }
   bool swap_endianness() const { return m_swap; }
-  size_t max_alignment() const { return m_max_alignment; }
 
   size_t position() const { return m_position; }
   bool position_valid() const { return m_position != invalid_position; }
@@ -125,7 +122,6 @@ class cdr_stream {
   size_t m_buffer_size = 0;
   size_t m_position = 0;
   stream_mode m_mode = stream_mode::unset;
-  endianness m_stream_endianness;
   size_t m_max_alignment;
   bool m_swap;
 

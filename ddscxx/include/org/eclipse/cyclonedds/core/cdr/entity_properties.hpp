@@ -36,14 +36,7 @@ constexpr bit_bound get_bit_bound()
 }
 
 // The key members of a type as a tree of member ids (a path per key).
-struct key_endpoint : std::map<uint32_t, key_endpoint> {
-  template <typename Path>
-  void add_key_endpoint(const Path& member_ids)
-  {
-    key_endpoint* node = this;
-    for (uint32_t id : member_ids) node = &(*node)[id];
-  }
-};
+struct key_endpoint : std::map<uint32_t, key_endpoint> {};
 
 struct entity_properties {
   entity_properties(uint32_t depth_ = 0, uint32_t m_id_ = 0, bool is_optional_ = false,
