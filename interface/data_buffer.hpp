@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 namespace davazad {
 namespace robot {
@@ -16,6 +17,13 @@ class DataBuffer {
     std::unique_lock<std::shared_mutex> guard(lock);
     // A failed allocation throws before the swap and leaves the previous value in place.
     data = std::make_shared<T>(value);
+  }
+
+  // A value built only to be stored is moved into the new allocation: its sequences are not
+  // copied a second time.
+  void SetData(T&& value) {
+    std::unique_lock<std::shared_mutex> guard(lock);
+    data = std::make_shared<T>(std::move(value));
   }
 
   // Empty until the first SetData. The caller copies the value after the lock is released.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "interface/crc32.hpp"
 #include "interface/dravik_interface.hpp"
@@ -88,7 +89,7 @@ void DravikInterface::ProcessHgLowState(const HgLowState& s) {
     motors.temperature[i] = m.temperature[0];
     motors.voltage[i] = m.vol;
   }
-  motor_state_buffer_.SetData(motors);
+  motor_state_buffer_.SetData(std::move(motors));
   imu_buffer_.SetData(ToImuState(s.imu_state));
 
   const uint8_t previous = mode_machine_.load();
@@ -110,7 +111,7 @@ void DravikInterface::ProcessGo2LowState(const GoLowState& s) {
     motors.tau_est[i] = m.tau_est;
     motors.temperature[i] = m.temperature;
   }
-  motor_state_buffer_.SetData(motors);
+  motor_state_buffer_.SetData(std::move(motors));
   imu_buffer_.SetData(ToImuState(s.imu_state));
 }
 

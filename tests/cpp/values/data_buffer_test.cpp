@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,18 @@ TEST(DataBuffer, StoresACopyOfTheValue) {
   value.q[0] = 9;
   value.q.resize(1);
   EXPECT_EQ(buffer.GetData()->q, std::vector<float>({1, 1, 1}));
+}
+
+TEST(DataBuffer, ValueBuiltToBeStoredIsTakenOverNotCopied) {
+  // The receive handlers build each value only to store it: its sequences move in.
+  DataBuffer<MotorState> buffer;
+  MotorState value = Filled(29, 3);
+  const float* q = value.q.data();
+  const int32_t* temperature = value.temperature.data();
+  buffer.SetData(std::move(value));
+  EXPECT_EQ(buffer.GetData()->q.data(), q);
+  EXPECT_EQ(buffer.GetData()->temperature.data(), temperature);
+  EXPECT_EQ(buffer.GetData()->q, std::vector<float>(29, 3));
 }
 
 TEST(DataBuffer, ReaderKeepsTheValueItTookAcrossLaterStores) {
