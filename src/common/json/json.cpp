@@ -130,9 +130,9 @@ Any FromJsonString(const std::string& text)
     {
         return Any();
     }
-    // Of a text nested too deep only the part before the offending bracket is parsed. It cannot
-    // succeed, and it fails where the whole text would first fail: at an earlier error, or at the
-    // bracket itself.
+    // Of a text nested too deep only the part before the offending bracket is parsed. That part
+    // fails where the whole text would first fail: at an earlier error, or at the bracket itself;
+    // it can pass only by ending at a NUL, which the check below refuses.
     const size_t parsed = FindTooDeep(text);
     JsonDocument document(nullptr, kParseStackCapacity);
     document.Parse(text.data(), parsed);
