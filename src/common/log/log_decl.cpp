@@ -20,17 +20,6 @@ constexpr StoreTypeName kStoreTypeNames[] = {
     {"FILE", LOG_STORE_FILE},            {"STDOUT", LOG_STORE_STDOUT},       {"STDERR", LOG_STORE_STDERR},
 };
 
-// These lookups report one fixed throw site each, whatever the build's paths and line numbers, so
-// their text form stays the same across builds for anyone who matches on it.
-constexpr const char* kThrowFile = "include/davazad/common/log/log_decl";
-
-[[noreturn]] void ThrowCommon(const std::string& message, const char* function, int32_t line)
-{
-    CommonException error(message);
-    error.Init(kThrowFile, function, line);
-    throw error;
-}
-
 }  // namespace
 
 int32_t GetLogLevel(const std::string& name)
@@ -42,14 +31,14 @@ int32_t GetLogLevel(const std::string& name)
             return level;
         }
     }
-    ThrowCommon("unknown log level desc:" + name, "int32_t davazad::common::GetLogLevel(const string&)", 198);
+    DAVAZAD_THROW(CommonException, "unknown log level desc:" + name);
 }
 
 const char* GetLogLevelDesc(int32_t level)
 {
     if (level < 0 || level >= static_cast<int32_t>(std::size(kLevelNames)))
     {
-        ThrowCommon("unknown log level", "const char* davazad::common::GetLogLevelDesc(int32_t)", 223);
+        DAVAZAD_THROW(CommonException, "unknown log level");
     }
     return kLevelNames[level];
 }
@@ -63,8 +52,7 @@ int32_t GetLogStoreType(const std::string& name)
             return entry.type;
         }
     }
-    ThrowCommon("unknown log store type desc:" + name, "int32_t davazad::common::GetLogStoreType(const string&)",
-                239);
+    DAVAZAD_THROW(CommonException, "unknown log store type desc:" + name);
 }
 
 }  // namespace davazad::common

@@ -36,32 +36,22 @@ const Any* FindMember(const AnyMap& object, const char* key)
     return it == object.end() ? nullptr : &it->second;
 }
 
-// A missing required key reports one fixed throw site per key, whatever the build's paths and
-// line numbers, so the text form of a configuration error stays the same across builds.
-[[noreturn]] void ThrowMissingKey(const char* error, int32_t line)
-{
-    CommonException missing(error);
-    missing.Init("src/common/log/log_initor", "void davazad::common::LogInitor::ParseConf(davazad::common::Any)",
-                 line);
-    throw missing;
-}
-
-const AnyMap& RequiredObject(const AnyMap& object, const char* key, const char* error, int32_t line)
+const AnyMap& RequiredObject(const AnyMap& object, const char* key, const char* error)
 {
     const Any* value = FindMember(object, key);
     if (value == nullptr)
     {
-        ThrowMissingKey(error, line);
+        DAVAZAD_THROW(CommonException, error);
     }
     return AnyCast<AnyMap>(*value);
 }
 
-std::string RequiredText(const AnyMap& object, const char* key, const char* error, int32_t line)
+std::string RequiredText(const AnyMap& object, const char* key, const char* error)
 {
     const Any* value = FindMember(object, key);
     if (value == nullptr)
     {
-        ThrowMissingKey(error, line);
+        DAVAZAD_THROW(CommonException, error);
     }
     return Trim(AnyCast<std::string>(*value));
 }
@@ -138,7 +128,7 @@ void LogInitor::ParseConf(Any conf)
     }
     const AnyMap& root = AnyCast<AnyMap>(conf);
 
-    for (const auto& [rawTag, value] : RequiredObject(root, "Policy", "log conf find key Policy error", 176))
+    for (const auto& [rawTag, value] : RequiredObject(root, "Policy", "log conf find key Policy error"))
     {
         const std::string tag = Trim(rawTag);
         if (tag.empty())
@@ -147,8 +137,8 @@ void LogInitor::ParseConf(Any conf)
         }
         const AnyMap& policy = AnyCast<AnyMap>(value);
         const int32_t level =
-            GetLogLevel(ToUpper(RequiredText(policy, "Level", "log policy find key Level error", 152)));
-        const std::string store = RequiredText(policy, "Store", "log policy find key Store error", 163);
+            GetLogLevel(ToUpper(RequiredText(policy, "Level", "log policy find key Level error")));
+        const std::string store = RequiredText(policy, "Store", "log policy find key Store error");
         mPolicies.push_back(std::make_shared<LogPolicy>(tag, level, store));
         if (level != LOG_NONE)
         {
@@ -156,11 +146,10 @@ void LogInitor::ParseConf(Any conf)
         }
     }
 
-    for (const auto& [name, value] : RequiredObject(root, "Store", "log conf find key Store error", 273))
+    for (const auto& [name, value] : RequiredObject(root, "Store", "log conf find key Store error"))
     {
         const AnyMap& store = AnyCast<AnyMap>(value);
-        const int32_t type =
-            GetLogStoreType(ToUpper(RequiredText(store, "Type", "log store find key Type error", 202)));
+        const int32_t type = GetLogStoreType(ToUpper(RequiredText(store, "Type", "log store find key Type error")));
         int32_t fileNumber = 2;
         int64_t fileSize = 104857600;
         int64_t fileWriteInter = 100000;

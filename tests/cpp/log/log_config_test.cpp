@@ -1,4 +1,3 @@
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,17 +29,11 @@ struct Configured
         catch (const Exception& e)
         {
             error = e.what();
-            file = e.GetFile();
-            function = e.GetFunction();
-            line = e.GetLine();
         }
         out = testing::internal::GetCapturedStdout();
     }
     LogInitor initor;
     std::string error;
-    std::string file;
-    std::string function;
-    int32_t line = 0;
     std::string out;
 };
 
@@ -177,16 +170,13 @@ TEST(LogConfig, AnyErrorLeavesNoLoggers)
     {
         const char* text;
         const char* error;
-        // A missing required key reports a fixed throw site; 0 for the other errors.
-        int32_t line = 0;
     };
     const Case cases[] = {
-        {R"({"Policy": {"/": {"Level": "INFO", "Store": "s"}}})", "log conf find key Store error", 273},
-        {R"({"Store": {"s": {"Type": "STDOUT"}}})", "log conf find key Policy error", 176},
-        {R"({"Policy": {"/": {"Store": "s"}}, "Store": {}})", "log policy find key Level error", 152},
-        {R"({"Policy": {"/": {"Level": "INFO"}}, "Store": {}})", "log policy find key Store error", 163},
-        {R"({"Policy": {"/": {"Level": "INFO", "Store": "s"}}, "Store": {"s": {}}})", "log store find key Type error",
-         202},
+        {R"({"Policy": {"/": {"Level": "INFO", "Store": "s"}}})", "log conf find key Store error"},
+        {R"({"Store": {"s": {"Type": "STDOUT"}}})", "log conf find key Policy error"},
+        {R"({"Policy": {"/": {"Store": "s"}}, "Store": {}})", "log policy find key Level error"},
+        {R"({"Policy": {"/": {"Level": "INFO"}}, "Store": {}})", "log policy find key Store error"},
+        {R"({"Policy": {"/": {"Level": "INFO", "Store": "s"}}, "Store": {"s": {}}})", "log store find key Type error"},
         {R"({"Policy": {"/": {"Level": "VERBOSE", "Store": "s"}}, "Store": {}})", "unknown log level desc:VERBOSE"},
         {R"({"Policy": {"/": {"Level": "INFO", "Store": "s"}}, "Store": {"s": {"Type": "FILES"}}})",
          "unknown log store type desc:FILES"},
@@ -201,12 +191,6 @@ TEST(LogConfig, AnyErrorLeavesNoLoggers)
         TempDir dir;
         Configured c(dir, k.text);
         EXPECT_EQ(c.error.rfind(k.error, 0), 0u) << c.error;
-        if (k.line != 0)
-        {
-            EXPECT_EQ(c.file, "src/common/log/log_initor");
-            EXPECT_EQ(c.function, "void davazad::common::LogInitor::ParseConf(davazad::common::Any)");
-            EXPECT_EQ(c.line, k.line);
-        }
         EXPECT_EQ(c.initor.GetLogger("/"), nullptr);
         EXPECT_EQ(c.initor.GetLogger("/davazad/dds/dds_entity_wrapper"), nullptr);
     }
@@ -288,10 +272,9 @@ TEST(LogSystem, InitErrorIsReportedAndLeavesNoLoggers)
     testing::internal::CaptureStdout();
     LogInit(conf, false);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out,
-              "Init log system error. e:Catch CommonException code:1001, message:log conf find key Store error\n"
-              " at __FILE__:src/common/log/log_initor, __LINE__:273, "
-              "__FUNCTION__:void davazad::common::LogInitor::ParseConf(davazad::common::Any)\n\n");
+    EXPECT_EQ(out.rfind("Init log system error. e:Catch CommonException code:1001, message:log conf find key Store error\n", 0),
+              0u)
+        << out;
     EXPECT_EQ(GetLogger("/"), nullptr);
     LogFinal();
 }
