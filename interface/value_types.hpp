@@ -21,14 +21,22 @@ inline std::size_t MotorCount(int n) {
 }
 }  // namespace detail
 
-struct PyImuState {
+namespace detail {
+// The caller-side values (Py*) and the internal twins kept in the interface's buffers share
+// their members but are distinct types, converted member by member; one definition serves both.
+struct CallerSide {};
+struct InternalSide {};
+
+template <class Side>
+struct ImuValue {
   std::array<float, 3> rpy{};
   std::array<float, 3> omega{};
   std::array<float, 4> quat{};
   std::array<float, 3> accel{};
 };
 
-struct PyMotorState {
+template <class Side>
+struct MotorStateValue {
   std::vector<float> q;
   std::vector<float> dq;
   std::vector<float> ddq;
@@ -36,22 +44,31 @@ struct PyMotorState {
   std::vector<int32_t> temperature;
   std::vector<float> voltage;
 
-  explicit PyMotorState(int n)
-      : q(detail::MotorCount(n)), dq(q.size()), ddq(q.size()), tau_est(q.size()), temperature(q.size()),
-        voltage(q.size()) {}
+  explicit MotorStateValue(int n)
+      : q(MotorCount(n)), dq(q.size()), ddq(q.size()), tau_est(q.size()), temperature(q.size()), voltage(q.size()) {}
 };
 
-struct PyMotorCommand {
+template <class Side>
+struct MotorCommandValue {
   std::vector<float> q_target;
   std::vector<float> dq_target;
   std::vector<float> kp;
   std::vector<float> kd;
   std::vector<float> tau_ff;
 
-  explicit PyMotorCommand(int n)
-      : q_target(detail::MotorCount(n)), dq_target(q_target.size()), kp(q_target.size()), kd(q_target.size()),
+  explicit MotorCommandValue(int n)
+      : q_target(MotorCount(n)), dq_target(q_target.size()), kp(q_target.size()), kd(q_target.size()),
         tau_ff(q_target.size()) {}
 };
+}  // namespace detail
+
+using PyImuState = detail::ImuValue<detail::CallerSide>;
+using PyMotorState = detail::MotorStateValue<detail::CallerSide>;
+using PyMotorCommand = detail::MotorCommandValue<detail::CallerSide>;
+
+using ImuState = detail::ImuValue<detail::InternalSide>;
+using MotorState = detail::MotorStateValue<detail::InternalSide>;
+using MotorCommand = detail::MotorCommandValue<detail::InternalSide>;
 
 struct PyWirelessController {
   float lx = 0;
@@ -75,40 +92,6 @@ struct PyLowState {
   uint8_t mode_machine = 0;
 
   explicit PyLowState(int n) : motor(n) {}
-};
-
-// Internal twins kept in the interface's buffers; distinct types, converted member by member.
-
-struct ImuState {
-  std::array<float, 3> rpy{};
-  std::array<float, 3> omega{};
-  std::array<float, 4> quat{};
-  std::array<float, 3> accel{};
-};
-
-struct MotorState {
-  std::vector<float> q;
-  std::vector<float> dq;
-  std::vector<float> ddq;
-  std::vector<float> tau_est;
-  std::vector<int32_t> temperature;
-  std::vector<float> voltage;
-
-  explicit MotorState(int n)
-      : q(detail::MotorCount(n)), dq(q.size()), ddq(q.size()), tau_est(q.size()), temperature(q.size()),
-        voltage(q.size()) {}
-};
-
-struct MotorCommand {
-  std::vector<float> q_target;
-  std::vector<float> dq_target;
-  std::vector<float> kp;
-  std::vector<float> kd;
-  std::vector<float> tau_ff;
-
-  explicit MotorCommand(int n)
-      : q_target(detail::MotorCount(n)), dq_target(q_target.size()), kp(q_target.size()), kd(q_target.size()),
-        tau_ff(q_target.size()) {}
 };
 
 }  // namespace robot
