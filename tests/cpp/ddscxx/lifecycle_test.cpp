@@ -98,6 +98,35 @@ TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader)
   EXPECT_EQ(dds_get_parent(native), DDS_RETCODE_BAD_PARAMETER);  // the handle is gone
 }
 
+TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps)
+{
+  // The topic and the parent handles dropped before the writer's or reader's: what they name
+  // stays while it is in use, and goes with the last handle, leaving no library entity behind.
+  auto participant_children = [](const dds::domain::DomainParticipant& dp) {
+    return dds_get_children(dp->get_ddsc_entity(), nullptr, 0);
+  };
+  for (const bool with_reader : {false, true}) {
+    SCOPED_TRACE(with_reader ? "reader" : "writer");
+    auto dp = lo_participant();
+    {
+      auto topic = std::make_unique<dds::topic::Topic<Msg>>(dp, "ddscxx/release");
+      auto pub = std::make_unique<dds::pub::Publisher>(dp);
+      auto sub = std::make_unique<dds::sub::Subscriber>(dp);
+      dds::pub::DataWriter<Msg> writer(dds::core::null);
+      dds::sub::DataReader<Msg> reader(dds::core::null);
+      if (with_reader)
+        reader = dds::sub::DataReader<Msg>(*sub, *topic, reader_qos());
+      else
+        writer = dds::pub::DataWriter<Msg>(*pub, *topic, writer_qos(1));
+      topic.reset();
+      pub.reset();
+      sub.reset();
+      EXPECT_EQ(participant_children(dp), 2);  // the topic and the writer's or reader's parent
+    }
+    EXPECT_EQ(participant_children(dp), 0);
+  }
+}
+
 TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
 {
   Fixture f;
@@ -201,6 +230,13 @@ TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults)
   const dds::pub::qos::DataWriterQos copy = q;
   EXPECT_EQ(copy.policy<History>().depth(), 4);
   EXPECT_EQ(copy.policy<Durability>().kind(), DurabilityKind::TRANSIENT_LOCAL);
+  // Assignment replaces every policy, and frees what the replaced ones held.
+  dds::pub::qos::DataWriterQos assigned;
+  assigned.policy(Partition({"a", "b"})).policy(UserData({1, 2, 3})).policy(History(HistoryKind::KEEP_ALL));
+  assigned = copy;
+  EXPECT_TRUE(assigned.policy<Partition>().name().empty());
+  EXPECT_TRUE(assigned.policy<UserData>().value().empty());
+  EXPECT_EQ(assigned.policy<History>().depth(), 4);
 
   dds::pub::DataWriter<Msg> writer(f.pub, f.topic, copy);
   dds_qos_t* actual = dds_create_qos();

@@ -89,7 +89,11 @@ public:
   TEntityQos(const TEntityQos& o) : q_(dds_create_qos()) { dds_copy_qos(q_, o.q_); }
   TEntityQos& operator=(const TEntityQos& o)
   {
-    if (this != &o) dds_copy_qos(q_, o.q_);
+    // Copying starts from an empty QoS without freeing what it held: release that first.
+    if (this != &o) {
+      dds_reset_qos(q_);
+      dds_copy_qos(q_, o.q_);
+    }
     return *this;
   }
   ~TEntityQos() { dds_delete_qos(q_); }
