@@ -13,52 +13,65 @@ namespace eclipse {
 namespace cyclonedds {
 namespace domain {
 
+namespace {
+
+struct Registered {
+  dds_entity_t handle;
+  std::string config;
+  size_t users;  // participants in the domain, counted under the registry's lock
+};
+
+std::mutex& registry_mutex()
+{
+  static auto* m = new std::mutex();
+  return *m;
+}
+
+std::map<uint32_t, Registered>& registry()
+{
+  static auto* r = new std::map<uint32_t, Registered>();
+  return *r;
+}
+
+}  // namespace
+
+// One participant's share of a configured domain.
 class ConfiguredDomain {
 public:
-  ConfiguredDomain(uint32_t id, dds_entity_t handle, std::string config)
-      : id(id), handle(handle), config(std::move(config)) {}
-  const uint32_t id;
-  const dds_entity_t handle;
-  const std::string config;
+  explicit ConfiguredDomain(uint32_t id) : id_(id) {}
+  ~ConfiguredDomain()
+  {
+    std::lock_guard<std::mutex> lock(registry_mutex());
+    auto it = registry().find(id_);
+    if (--it->second.users == 0) {
+      dds_delete(it->second.handle);
+      registry().erase(it);
+    }
+  }
+  ConfiguredDomain(const ConfiguredDomain&) = delete;
+  ConfiguredDomain& operator=(const ConfiguredDomain&) = delete;
+
+private:
+  const uint32_t id_;
 };
 
 namespace {
 
-// Recursive: the last reference may be dropped while the registry is locked.
-std::recursive_mutex& registry_mutex()
-{
-  static auto* m = new std::recursive_mutex();
-  return *m;
-}
-
-std::map<uint32_t, std::weak_ptr<ConfiguredDomain>>& registry()
-{
-  static auto* r = new std::map<uint32_t, std::weak_ptr<ConfiguredDomain>>();
-  return *r;
-}
-
-void release(ConfiguredDomain* d)
-{
-  std::lock_guard<std::recursive_mutex> lock(registry_mutex());
-  dds_delete(d->handle);
-  auto it = registry().find(d->id);
-  if (it != registry().end() && it->second.expired()) registry().erase(it);
-  delete d;
-}
-
+// Called with the registry locked. Null when no text was given and no configured domain runs.
 std::shared_ptr<ConfiguredDomain> acquire(uint32_t id, const std::string& config)
 {
-  std::lock_guard<std::recursive_mutex> lock(registry_mutex());
-  std::shared_ptr<ConfiguredDomain> existing = registry()[id].lock();
-  if (config.empty() || (existing && existing->config == config)) return existing;
-  if (existing)
+  auto it = registry().find(id);
+  if (it == registry().end()) {
+    if (config.empty()) return nullptr;
+    // A failure leaves nothing behind, so a later attempt starts afresh.
+    const dds_entity_t handle = core::check_retcode(dds_create_domain(id, config.c_str()), "create domain");
+    it = registry().emplace(id, Registered{handle, config, 0}).first;
+  } else if (!config.empty() && it->second.config != config) {
     throw dds::core::PreconditionNotMetError("domain " + std::to_string(id) +
                                              " already runs with another configuration");
-  // A failure leaves nothing behind, so a later attempt starts afresh.
-  const dds_entity_t handle = core::check_retcode(dds_create_domain(id, config.c_str()), "create domain");
-  std::shared_ptr<ConfiguredDomain> d(new ConfiguredDomain(id, handle, config), release);
-  registry()[id] = d;
-  return d;
+  }
+  it->second.users++;
+  return std::make_shared<ConfiguredDomain>(id);
 }
 
 }  // namespace
@@ -66,8 +79,12 @@ std::shared_ptr<ConfiguredDomain> acquire(uint32_t id, const std::string& config
 DomainParticipantDelegate::DomainParticipantDelegate(uint32_t domain_id,
                                                      const dds::domain::qos::DomainParticipantQos& qos,
                                                      const std::string& config)
-    : EntityDelegate(0), domain_(acquire(domain_id, config))
+    : EntityDelegate(0)
 {
+  // Held until the participant exists: a domain neither goes between the two steps nor comes
+  // into being behind a participant that holds no share of it.
+  std::lock_guard<std::mutex> lock(registry_mutex());
+  domain_ = acquire(domain_id, config);
   handle_ = core::check_retcode(dds_create_participant(domain_id, qos.ddsc_qos(), nullptr), "create participant");
 }
 
