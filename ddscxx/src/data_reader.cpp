@@ -149,8 +149,7 @@ void AnyDataReaderDelegate::close() noexcept
 {
   if (handle_ <= 0) return;
   dds_set_listener(handle_, nullptr);
-  dds_delete(handle_);
-  handle_ = 0;
+  delete_entity();
 }
 
 }  // namespace sub

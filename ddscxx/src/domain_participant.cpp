@@ -91,8 +91,7 @@ DomainParticipantDelegate::DomainParticipantDelegate(uint32_t domain_id,
 DomainParticipantDelegate::~DomainParticipantDelegate()
 {
   // The participant goes before the domain that holds it.
-  if (handle_ > 0) dds_delete(handle_);
-  handle_ = 0;
+  delete_entity();
 }
 
 }  // namespace domain

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 
 #include "ddscxx_test_support.hpp"
@@ -10,6 +12,20 @@
 using namespace ddscxx_test;
 using namespace dds::core::policy;
 using Msg = go::WirelessController_;
+
+namespace {
+std::atomic<int> refused_deletes{0};
+}
+
+// Counts deletions that the library refuses: a handle deleted after what it named went.
+extern "C" dds_return_t dds_delete(dds_entity_t entity)
+{
+  using Delete = dds_return_t (*)(dds_entity_t);
+  static const auto real = reinterpret_cast<Delete>(dlsym(RTLD_NEXT, "dds_delete"));
+  const dds_return_t rc = real(entity);
+  if (rc < 0) refused_deletes++;
+  return rc;
+}
 
 namespace {
 
@@ -102,6 +118,8 @@ TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps)
 {
   // The topic and the parent handles dropped before the writer's or reader's: what they name
   // stays while it is in use, and goes with the last handle, leaving no library entity behind.
+  // Each entity is deleted by its own handle before what it keeps goes, never after a parent's
+  // deletion took it along: by then its handle value may name another entity.
   auto participant_children = [](const dds::domain::DomainParticipant& dp) {
     return dds_get_children(dp->get_ddsc_entity(), nullptr, 0);
   };
@@ -122,8 +140,10 @@ TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps)
       pub.reset();
       sub.reset();
       EXPECT_EQ(participant_children(dp), 2);  // the topic and the writer's or reader's parent
+      refused_deletes.store(0);
     }
     EXPECT_EQ(participant_children(dp), 0);
+    EXPECT_EQ(refused_deletes.load(), 0);
   }
 }
 

@@ -18,6 +18,7 @@ class DataWriterDelegate : public core::EntityDelegate {
 public:
   DataWriterDelegate(const dds::pub::Publisher& pub, const dds::topic::TopicDelegate_ref& topic,
                      const dds::pub::qos::DataWriterQos& qos);
+  ~DataWriterDelegate() override { delete_entity(); }
 
   void write(const void* sample);
   dds::core::status::PublicationMatchedStatus publication_matched_status();

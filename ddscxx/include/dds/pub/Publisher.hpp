@@ -20,6 +20,7 @@ public:
         participant_(dp)
   {
   }
+  ~PublisherDelegate() override { delete_entity(); }
 
 private:
   dds::domain::DomainParticipant participant_;  // kept alive while its publisher exists

@@ -20,6 +20,7 @@ public:
         participant_(dp)
   {
   }
+  ~SubscriberDelegate() override { delete_entity(); }
 
 private:
   dds::domain::DomainParticipant participant_;  // kept alive while its subscriber exists

@@ -18,6 +18,7 @@ class TopicDelegate : public core::EntityDelegate {
 public:
   TopicDelegate(const dds::domain::DomainParticipant& dp, const std::string& name, const TypeSupport& ts,
                 const dds::topic::qos::TopicQos& qos);
+  ~TopicDelegate() override { delete_entity(); }
 
 private:
   dds::domain::DomainParticipant participant_;

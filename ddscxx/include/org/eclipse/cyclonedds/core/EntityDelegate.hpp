@@ -30,6 +30,11 @@ public:
   dds_entity_t get_ddsc_entity() const { return handle_; }
 
 protected:
+  // Deletes the entity once. A delegate that keeps its parent or topic alive calls this in its
+  // own destructor, before those references go: dropping the last one deletes the parent and
+  // its children with it, after which this handle no longer names our entity.
+  void delete_entity() noexcept;
+
   dds_entity_t handle_;
 };
 
