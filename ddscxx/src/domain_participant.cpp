@@ -70,8 +70,9 @@ std::shared_ptr<ConfiguredDomain> acquire(uint32_t id, const std::string& config
     throw dds::core::PreconditionNotMetError("domain " + std::to_string(id) +
                                              " already runs with another configuration");
   }
+  auto share = std::make_shared<ConfiguredDomain>(id);
   it->second.users++;
-  return std::make_shared<ConfiguredDomain>(id);
+  return share;
 }
 
 }  // namespace
