@@ -45,7 +45,8 @@ bench: setup module
 	$(CMAKE) --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
 
-sanitize: setup
+sanitize:
+	@EXTRA_DEBS="clang-14 libclang-rt-14-dev" scripts/setup.sh
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer"

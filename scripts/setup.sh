@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 debs=(g++ cmake make libgtest-dev libbenchmark-dev cyclonedds-dev cyclonedds-tools rapidjson-dev iproute2 util-linux)
+# Targets that need more (the fuzz build of `make sanitize`) name it in EXTRA_DEBS.
+read -r -a extra <<< "${EXTRA_DEBS:-}"
+debs+=("${extra[@]}")
 missing=()
 for p in "${debs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
