@@ -58,6 +58,22 @@ class cdr_stream {
     reset();
     return true;
   }
+
+  // Both encodings handle final structs only: they need no member headers.
+  bool start_struct(const entity_properties& props)
+  {
+    return position_valid() && props.e_ext == extensibility::ext_final;
+  }
+  bool finish_struct(const entity_properties&) { return position_valid(); }
+
+  // Member bounds carry nothing in final types; a failed step already reported false.
+  bool start_member(entity_properties* prop)
+  {
+    if (prop) prop->is_present = true;
+    return true;
+  }
+  bool finish_member(entity_properties*) { return true; }
+
   stream_mode mode() const { return m_mode; }
 
   bool swap_endianness() const { return m_swap; }
