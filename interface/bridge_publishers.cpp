@@ -54,7 +54,7 @@ void DravikInterface::PublishLowState(const PyLowState& state) {
     }
     msg.tick = state.tick;
     msg.mode_machine = state.mode_machine;
-    msg.crc = Crc32Core(reinterpret_cast<const uint32_t*>(&msg), offsetof(HgLowState, crc) / sizeof(uint32_t));
+    msg.crc = MessageCrc(msg);
     FamilyPublisher<HgLowState>(lowstate_publisher_)->Write(msg, 0);
   } else {
     GoLowState msg;
@@ -68,7 +68,7 @@ void DravikInterface::PublishLowState(const PyLowState& state) {
       m.temperature = static_cast<uint8_t>(motor.temperature[i]);
     }
     msg.tick = state.tick;
-    msg.crc = Crc32Core(reinterpret_cast<const uint32_t*>(&msg), offsetof(GoLowState, crc) / sizeof(uint32_t));
+    msg.crc = MessageCrc(msg);
     FamilyPublisher<GoLowState>(lowstate_publisher_)->Write(msg, 0);
   }
 }

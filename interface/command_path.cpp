@@ -79,7 +79,7 @@ void DravikInterface::SendCommand(const MotorCommand& cmd) {
   for (std::size_t i = 0; i < n; ++i) {
     FillMotorCommand(msg.motor_cmd.at(i), cmd, i);
   }
-  msg.crc = Crc32Core(reinterpret_cast<const uint32_t*>(&msg), offsetof(LowCmd, crc) / sizeof(uint32_t));
+  msg.crc = MessageCrc(msg);
   FamilyPublisher<LowCmd>(lowcmd_publisher_)->Write(msg, 0);
 }
 

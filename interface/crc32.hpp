@@ -4,6 +4,7 @@
 // no final XOR (CRC-32/MPEG-2 over the words written most significant byte first).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -84,6 +85,12 @@ inline uint32_t Crc32Core(const uint32_t* ptr, uint32_t len) {
     crc = t[3][a >> 24] ^ t[2][(a >> 16) & 0xFF] ^ t[1][(a >> 8) & 0xFF] ^ t[0][a & 0xFF];
   }
   return crc;
+}
+
+// The stamp of a command or state message: the CRC of every word before its `crc` member.
+template <class MSG>
+uint32_t MessageCrc(const MSG& msg) {
+  return Crc32Core(reinterpret_cast<const uint32_t*>(&msg), offsetof(MSG, crc) / sizeof(uint32_t));
 }
 
 }  // namespace robot

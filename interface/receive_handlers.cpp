@@ -13,16 +13,6 @@ namespace robot {
 
 namespace {
 
-template <class MSG>
-constexpr uint32_t CoveredWords() {
-  return offsetof(MSG, crc) / sizeof(uint32_t);
-}
-
-template <class MSG>
-bool CrcMatches(const MSG& msg) {
-  return msg.crc == Crc32Core(reinterpret_cast<const uint32_t*>(&msg), CoveredWords<MSG>());
-}
-
 template <class IMU>
 ImuState ToImuState(const IMU& imu) {
   ImuState out;
@@ -55,26 +45,31 @@ MotorCommand ToIncomingCommand(const LowCmd& msg, int n) {
 // in pieces can be split by theirs.
 void PrintLine(const std::string& line) { std::cout << (line + '\n') << std::flush; }
 
+// Copies the received message whole into `out` and checks its stamp; a mismatch prints `error`.
+template <class MSG>
+bool CopyChecked(const void* msg, MSG& out, const char* error) {
+  std::memcpy(static_cast<void*>(&out), msg, sizeof out);
+  if (out.crc == MessageCrc(out)) {
+    return true;
+  }
+  PrintLine(error);
+  return false;
+}
+
 }  // namespace
 
 void DravikInterface::LowStateHandler(const void* msg) {
   // The check runs on a local copy of the whole image, padding included.
   if (IsHg()) {
     HgLowState state;
-    std::memcpy(static_cast<void*>(&state), msg, sizeof state);
-    if (!CrcMatches(state)) {
-      PrintLine("[ERROR] low_state CRC Error (HG)");
-      return;
+    if (CopyChecked(msg, state, "[ERROR] low_state CRC Error (HG)")) {
+      ProcessHgLowState(state);
     }
-    ProcessHgLowState(state);
   } else {
     GoLowState state;
-    std::memcpy(static_cast<void*>(&state), msg, sizeof state);
-    if (!CrcMatches(state)) {
-      PrintLine("[ERROR] low_state CRC Error (GO2)");
-      return;
+    if (CopyChecked(msg, state, "[ERROR] low_state CRC Error (GO2)")) {
+      ProcessGo2LowState(state);
     }
-    ProcessGo2LowState(state);
   }
 }
 
@@ -118,20 +113,14 @@ void DravikInterface::ProcessGo2LowState(const GoLowState& s) {
 void DravikInterface::IncomingCommandHandler(const void* msg) {
   if (IsHg()) {
     HgLowCmd cmd;
-    std::memcpy(static_cast<void*>(&cmd), msg, sizeof cmd);
-    if (!CrcMatches(cmd)) {
-      PrintLine("[ERROR] incoming low_cmd CRC Error (HG)");
-      return;
+    if (CopyChecked(msg, cmd, "[ERROR] incoming low_cmd CRC Error (HG)")) {
+      incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
     }
-    incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
   } else {
     GoLowCmd cmd;
-    std::memcpy(static_cast<void*>(&cmd), msg, sizeof cmd);
-    if (!CrcMatches(cmd)) {
-      PrintLine("[ERROR] incoming low_cmd CRC Error (GO2)");
-      return;
+    if (CopyChecked(msg, cmd, "[ERROR] incoming low_cmd CRC Error (GO2)")) {
+      incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
     }
-    incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
   }
 }
 
