@@ -1,5 +1,7 @@
 #include "davazad/common/thread/thread.hpp"
 
+#include <sched.h>
+
 #include "davazad/common/exception.hpp"
 #include "davazad/common/utility/os_helper.hpp"
 
@@ -25,6 +27,18 @@ void Thread::CreateThreadNative() {
         DAVAZAD_THROW(SystemException, "Thread pthread_create error. ret:" + std::to_string(r));
     }
     mId = id;
+}
+
+void Thread::SetPriority(int32_t priority) {
+    // Id 0 would name the calling thread to the utility, not this one.
+    if (mId == 0) {
+        DAVAZAD_THROW(CommonException, "Thread SetPriority error. thread not started. name:" + mName);
+    }
+    if (priority > 0) {
+        OsHelper::Instance()->SetScheduler(SCHED_FIFO, priority, mId);
+    } else {
+        OsHelper::Instance()->SetScheduler(SCHED_OTHER, 0, mId);
+    }
 }
 
 void* Thread::ThreadMain(void* arg) {

@@ -80,5 +80,15 @@ void OsHelper::CpuSet(int32_t cpuId, pthread_t thread) const {
     }
 }
 
+void OsHelper::SetScheduler(int32_t policy, int32_t priority, pthread_t thread) const {
+    sched_param param{};
+    param.sched_priority = priority;
+    const int r = pthread_setschedparam(Target(thread), policy, &param);
+    if (r != 0) {
+        DAVAZAD_THROW(SystemException, "invorke pthread_setschedparam error. policy:" + std::to_string(policy) +
+                                           ", priority:" + std::to_string(priority) + ", errno:" + std::to_string(r));
+    }
+}
+
 }  // namespace common
 }  // namespace davazad

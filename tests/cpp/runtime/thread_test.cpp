@@ -1,11 +1,19 @@
 #include "davazad/common/thread/thread.hpp"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +59,64 @@ std::string FaultText(Thread& t) {
     EXPECT_TRUE(t.IsFault());
     const Any& m = t.GetFaultMessage();
     return m.Empty() ? std::string("<empty>") : AnyCast<std::string>(m);
+}
+
+// A thread's scheduling as the kernel has it, read by the thread's kernel id.
+struct Scheduling {
+    int policy;
+    int priority;
+    bool operator==(const Scheduling& o) const { return policy == o.policy && priority == o.priority; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Scheduling& s) {
+    return out << "policy " << s.policy << " priority " << s.priority;
+}
+
+Scheduling KernelScheduling(pid_t tid) {
+    sched_param param{};
+    EXPECT_EQ(sched_getparam(tid, &param), 0);
+    return {sched_getscheduler(tid), param.sched_priority};
+}
+
+// A started Thread whose function runs until the object goes, with its kernel id.
+class ParkedThread {
+public:
+    ParkedThread() : mThread("parked", -1) {
+        mThread.Run([this] {
+            mTid = static_cast<pid_t>(syscall(SYS_gettid));
+            while (!mRelease) {
+                MicroSleep(1000);
+            }
+            return 0;
+        });
+        while (mTid == 0) {
+            MicroSleep(1000);
+        }
+    }
+    ~ParkedThread() { mRelease = true; }
+
+    Thread& Get() { return mThread; }
+    pid_t Tid() const { return mTid; }
+
+private:
+    std::atomic<bool> mRelease{false};
+    std::atomic<pid_t> mTid{0};
+    Thread mThread;  // last member: destroyed first, waiting for the released function
+};
+
+// The message of the refusal, or empty when SetPriority was granted.
+std::string RequestPriority(Thread& t, int32_t priority) {
+    try {
+        t.SetPriority(priority);
+        return "";
+    } catch (const SystemException& e) {
+        return e.GetMessage();
+    }
+}
+
+std::string SchedulerError(int policy, int priority, int err) {
+    return "invorke pthread_setschedparam error. policy:" + std::to_string(policy) +
+           ", priority:" + std::to_string(priority) + ", errno:" + std::to_string(err);
 }
 
 }  // namespace
@@ -151,4 +217,82 @@ TEST(Thread, DestroyingAStartedThreadWaitsForItsFunction) {
         });
     }
     EXPECT_TRUE(finished.load());
+}
+
+TEST(Thread, SetPriorityGivesTheRunningThreadItsPolicy) {
+    const int fifoMax = sched_get_priority_max(SCHED_FIFO);
+    const pid_t caller = static_cast<pid_t>(syscall(SYS_gettid));
+    const Scheduling callerBefore = KernelScheduling(caller);
+    // One thread through a sequence: real-time requests up and back, then the ordinary policy.
+    struct Step {
+        int32_t priority;
+        Scheduling granted;
+    } steps[] = {
+        {1, {SCHED_FIFO, 1}},
+        {fifoMax, {SCHED_FIFO, fifoMax}},
+        {0, {SCHED_OTHER, 0}},
+        {1, {SCHED_FIFO, 1}},
+        {-3, {SCHED_OTHER, 0}},
+    };
+    ParkedThread t;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("priority " + std::to_string(s.priority));
+        const Scheduling before = KernelScheduling(t.Tid());
+        const std::string fault = RequestPriority(t.Get(), s.priority);
+        if (fault.empty()) {
+            EXPECT_EQ(KernelScheduling(t.Tid()), s.granted);
+        } else {
+            // Without the right to real-time scheduling (not root, or no CAP_SYS_NICE) the
+            // request is refused and leaves the thread as it was.
+            EXPECT_EQ(s.granted.policy, SCHED_FIFO);
+            EXPECT_EQ(fault, SchedulerError(SCHED_FIFO, s.priority, EPERM));
+            EXPECT_EQ(KernelScheduling(t.Tid()), before);
+        }
+    }
+    // The request went to that thread, not to the one asking.
+    EXPECT_EQ(KernelScheduling(caller), callerBefore);
+}
+
+TEST(Thread, SetPriorityRefusalsSayWhy) {
+    const int tooHigh = sched_get_priority_max(SCHED_FIFO) + 1;
+    {
+        ParkedThread t;
+        const Scheduling before = KernelScheduling(t.Tid());
+        EXPECT_EQ(RequestPriority(t.Get(), tooHigh), SchedulerError(SCHED_FIFO, tooHigh, EINVAL));
+        EXPECT_EQ(KernelScheduling(t.Tid()), before);
+    }
+    {
+        // Before Run there is no thread to schedule; the caller must not be changed instead.
+        Thread t("idle", -1);
+        EXPECT_THROW(t.SetPriority(1), CommonException);
+    }
+}
+
+namespace {
+
+// Run in a child: gives up the right to real-time scheduling (a real-time priority limit of 0
+// and, under root, an ordinary user, which drops every capability), then asks for priority 1
+// and prints the refusal in brackets, followed by " changed" if the thread was changed anyway.
+void RequestRealTimeWithoutTheRight() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_RTPRIO, &none);
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) {
+        std::cerr << "cannot drop root" << std::endl;
+        std::exit(2);
+    }
+    ParkedThread t;
+    const std::string fault = RequestPriority(t.Get(), 1);
+    const bool unchanged = KernelScheduling(t.Tid()) == Scheduling{SCHED_OTHER, 0};
+    std::cerr << "[" << fault << "]" << (unchanged ? "" : " changed") << std::endl;
+    std::exit(0);
+}
+
+}  // namespace
+
+TEST(ThreadDeathTest, SetPriorityWithoutRealTimeRightIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RequestRealTimeWithoutTheRight(), testing::ExitedWithCode(0),
+                "\\[invorke pthread_setschedparam error\\. policy:1, priority:1, errno:" + std::to_string(EPERM) +
+                    "\\]\n");
 }

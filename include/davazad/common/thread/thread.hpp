@@ -42,6 +42,11 @@ public:
 
     pthread_t GetThreadId() const { return mId; }
 
+    // Above 0: the FIFO real-time policy with that priority; otherwise the ordinary policy.
+    // Only for a started thread whose function is still running: the thread is detached, so
+    // its id means nothing once the function has ended.
+    void SetPriority(int32_t priority);
+
 protected:
     void CreateThreadNative();
     void Wrap(Future& future);

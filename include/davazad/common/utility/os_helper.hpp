@@ -30,6 +30,8 @@ public:
     void SetThreadName(const std::string& name, pthread_t thread = 0) const;
     // Pins the thread to one CPU; a CPU outside the 1024-place set pins to none and fails.
     void CpuSet(int32_t cpuId, pthread_t thread = 0) const;
+    // Gives the thread a scheduling policy (SCHED_OTHER 0, SCHED_FIFO 1, ...) and priority.
+    void SetScheduler(int32_t policy, int32_t priority, pthread_t thread = 0) const;
 
 private:
     OsHelper() = default;
