@@ -5,6 +5,7 @@
 #include "davazad/common/exception.hpp"
 #include "davazad/common/thread/recurrent_thread.hpp"
 #include "davazad/common/utility/filesystem_helper.hpp"
+#include "davazad/common/utility/os_helper.hpp"
 
 namespace davazad::common {
 
@@ -60,11 +61,16 @@ void LogBufferWriter::Write(const std::string& text)
 }
 
 LogAsyncBufferWriter::LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper)
-    : mRunning(true), mBuffer(std::make_shared<LogBlockBuffer>()), mKeeper(std::move(keeper))
+    : mRunning(true),
+      mCpuId(keeper->GetStorePolicy()->mCpuId),
+      mBuffer(std::make_shared<LogBlockBuffer>()),
+      mKeeper(std::move(keeper))
 {
-    const std::shared_ptr<LogStorePolicy> policy = mKeeper->GetStorePolicy();
-    mThread = CreateRecurrentThreadEx("logWriter", policy->mCpuId, static_cast<uint64_t>(policy->mFileWriteInter),
-                                      &LogAsyncBufferWriter::DoWrite, this);
+    // The thread pins itself rather than being started on the CPU: a thread whose pinning
+    // fails never runs its function, and the records would stay in memory until the end.
+    mThread = CreateRecurrentThreadEx("logWriter", -1,
+                                      static_cast<uint64_t>(mKeeper->GetStorePolicy()->mFileWriteInter),
+                                      &LogAsyncBufferWriter::WriterPeriod, this);
 }
 
 LogAsyncBufferWriter::~LogAsyncBufferWriter()
@@ -83,6 +89,23 @@ LogAsyncBufferWriter::~LogAsyncBufferWriter()
 void LogAsyncBufferWriter::Write(const std::string& text)
 {
     mBuffer->Append(text);
+}
+
+void LogAsyncBufferWriter::WriterPeriod()
+{
+    if (mCpuId >= 0)
+    {
+        try
+        {
+            OsHelper::Instance()->CpuSet(mCpuId, 0);
+        }
+        catch (const Exception& e)
+        {
+            std::cerr << "log writer cpu set error, writing unpinned. msg:" << e.GetMessage() << std::endl;
+        }
+        mCpuId = -1;
+    }
+    DoWrite();
 }
 
 void LogAsyncBufferWriter::DoWrite()

@@ -1,7 +1,10 @@
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -25,10 +28,40 @@ using dravik_test::Exists;
 using dravik_test::ReadAll;
 using dravik_test::TempDir;
 
-std::shared_ptr<LogKeeper> Keeper(const std::string& fileName, int64_t writeInter = 100000)
+std::shared_ptr<LogKeeper> Keeper(const std::string& fileName, int64_t writeInter = 100000, int32_t cpuId = -1)
 {
     return std::make_shared<LogKeeper>(
-        std::make_shared<LogStorePolicy>("s", LOG_STORE_FILE, 2, 104857600, writeInter, -1, fileName, ""));
+        std::make_shared<LogStorePolicy>("s", LOG_STORE_FILE, 2, 104857600, writeInter, cpuId, fileName, ""));
+}
+
+// Kernel id of a thread of this process with the given name, or 0 when there is none.
+pid_t ThreadNamed(const std::string& name)
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        if (ReadAll(task.path().string() + "/comm") == name + "\n")
+        {
+            return static_cast<pid_t>(std::stol(task.path().filename().string()));
+        }
+    }
+    return 0;
+}
+
+// The CPUs a thread (0: the calling one) may run on, as "0,1,...".
+std::string AffinityText(pid_t tid)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::sched_getaffinity(tid, sizeof(set), &set), 0);
+    std::string text;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &set))
+        {
+            text += std::to_string(cpu) + ",";
+        }
+    }
+    return text;
 }
 
 TEST(LogBuffer, FlushThresholdAndSizeLimit)
@@ -106,6 +139,57 @@ TEST(LogFileAsyncStore, WriterThreadWritesWithoutBeingStopped)
     EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\n"; }));
     store.Append("second\n");
     EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\nsecond\n"; }));
+}
+
+TEST(LogFileAsyncStore, WriterOnACpuTheProcessCannotUseRunsUnpinnedAfterOneReport)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int usable = 0;
+    while (!CPU_ISSET(usable, &allowed))
+    {
+        ++usable;
+    }
+    // The first CPU number past those the machine has; a mere affinity mask is no limit for
+    // a thread that asks for another CPU of the machine.
+    const int32_t missing = static_cast<int32_t>(::sysconf(_SC_NPROCESSORS_CONF));
+    const std::string unpinned = AffinityText(0);
+    const std::string refused =
+        "log writer cpu set error, writing unpinned. msg:invorke pthread_setaffinity_np error. cpuid";
+    const std::string einval = ", errno:" + std::to_string(EINVAL) + "\n";
+    struct Case
+    {
+        const char* what;
+        int32_t cpu;
+        std::string affinity;
+        std::string err;
+    } cases[] = {
+        {"a CPU it may use", usable, std::to_string(usable) + ",", ""},
+        {"a CPU the machine does not have", missing, unpinned, refused + std::to_string(missing) + einval},
+        {"a CPU past the 1024-place set", 5000, unpinned, refused + "5000" + einval},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The previous case's writer thread may still be on its way out.
+        ASSERT_TRUE(Eventually([] { return ThreadNamed("logWriter") == 0; }));
+        TempDir dir;
+        const std::string x = dir / "pinned.LOG";
+        testing::internal::CaptureStderr();
+        {
+            LogFileAsyncStore store(Keeper(x, 2000, c.cpu));
+            store.Append("first\n");
+            EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\n"; }));
+            const pid_t writer = ThreadNamed("logWriter");
+            EXPECT_NE(writer, 0);
+            EXPECT_EQ(AffinityText(writer), c.affinity);
+            // Later periods keep writing, and do not repeat the report.
+            store.Append("second\n");
+            EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\nsecond\n"; }));
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    }
 }
 
 TEST(LogFileAsyncStore, DestructionWritesWhatIsLeft)

@@ -63,7 +63,8 @@ private:
 };
 
 // Collects records; a "logWriter" thread writes them to the log file once per write interval,
-// and the destructor writes what is left.
+// and the destructor writes what is left. The thread runs on the store's CPU, or unpinned
+// (said once on standard error) when the process cannot use that CPU.
 class LogAsyncBufferWriter : public LogWriter
 {
 public:
@@ -75,7 +76,13 @@ public:
     void DoWrite();
 
 private:
+    // The writer thread's body: pins the thread in its first period, then DoWrite.
+    void WriterPeriod();
+
     std::atomic<bool> mRunning;
+    // CPU the writer thread pins itself to in its first period; negative for none. Read and
+    // cleared only by the writer thread.
+    int32_t mCpuId;
     std::string mPending;
     std::shared_ptr<LogBuffer> mBuffer;
     std::shared_ptr<LogKeeper> mKeeper;
