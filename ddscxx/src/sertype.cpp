@@ -364,8 +364,6 @@ const ddsi_sertype_ops sertype_ops = {
 
 ddsi_sertype* make_sertype(const TypeSupport& ts) { return &new_sertype(ts, 1)->c; }
 
-void free_unregistered_sertype(ddsi_sertype* st) { st_free(st); }
-
 }  // namespace topic
 }  // namespace cyclonedds
 }  // namespace eclipse

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "ddscxx_test_support.hpp"
@@ -139,6 +141,78 @@ TEST(Entities, BadArgumentsRaiseTheMappedClass)
   q.policy(History(HistoryKind::KEEP_LAST, 10)).policy(ResourceLimits(5, LENGTH_UNLIMITED, 5));
   EXPECT_EQ(thrown_class([&] { dds::sub::DataReader<go::WirelessController_>(sub, topic, q); }),
             "InconsistentPolicyError");
+}
+
+// WirelessController_'s type information and type map with its minimal type identifier changed
+// wherever it occurs: the identifier no longer is the hash of the TypeObject that the map gives
+// for it. The library registers the sertype, then refuses the topic when it checks the type.
+namespace xt = davazad_go::msg::dds_::xtypes;
+constexpr size_t minimal_id_at = 20, id_size = 15;  // in the type information: kind byte, 14 hash bytes
+
+template <size_t N>
+std::array<uint8_t, N> with_minimal_id_changed(const uint8_t (&blob)[N])
+{
+  const uint8_t* id = xt::WirelessController_type_info + minimal_id_at;
+  std::array<uint8_t, N> b;
+  std::copy(std::begin(blob), std::end(blob), b.begin());
+  for (auto it = b.begin(); (it = std::search(it, b.end(), id, id + id_size)) != b.end(); it += id_size)
+    it[id_size - 1] ^= 0x01;
+  return b;
+}
+
+const uint8_t* unchecked_type_info(size_t& size)
+{
+  static const auto blob = with_minimal_id_changed(xt::WirelessController_type_info);
+  size = blob.size();
+  return blob.data();
+}
+
+const uint8_t* unchecked_type_map(size_t& size)
+{
+  static const auto blob = with_minimal_id_changed(xt::WirelessController_type_map);
+  size = blob.size();
+  return blob.data();
+}
+
+// Every way the library refuses a topic, before it takes the sertype or after it registered it,
+// leaves the sertype released once: a sertype freed behind the library's back is still found
+// by the next lookup, and one released twice is freed twice (both fail under AddressSanitizer,
+// as a leak does under its leak check at exit).
+TEST(Entities, RefusedTopicsLeaveTheTypeRegistryIntact)
+{
+  using org::eclipse::cyclonedds::topic::TopicDelegate;
+  using org::eclipse::cyclonedds::topic::TypeSupport;
+  using dds::topic::qos::TopicQos;
+  const TypeSupport& plain = org::eclipse::cyclonedds::topic::type_support<go::WirelessController_>();
+  TypeSupport unchecked = plain;
+  unchecked.type_name = "ddscxx_test::Unchecked";
+  unchecked.type_info = &unchecked_type_info;
+  unchecked.type_map = &unchecked_type_map;
+  const TopicQos defaults;
+  TopicQos transient;
+  transient.policy(dds::core::policy::Durability(dds::core::policy::DurabilityKind::TRANSIENT_LOCAL));
+
+  auto dp = lo_participant();
+  TopicDelegate existing(dp, "ddscxx/refused", plain, defaults);
+  const struct {
+    const char* what;
+    const char* name;
+    const TypeSupport& ts;
+    const TopicQos& qos;
+    const char* thrown;
+  } table[] = {
+      {"invalid name", "bad topic*name", plain, defaults, "InvalidArgumentError"},
+      {"type identifier that is not its TypeObject's", "ddscxx/unchecked", unchecked, defaults, "InvalidArgumentError"},
+      {"QoS other than the existing topic's", "ddscxx/refused", plain, transient, "InconsistentPolicyError"},
+  };
+  for (int round = 0; round < 2; round++) {  // the second round looks the same types up again
+    for (const auto& row : table) {
+      EXPECT_EQ(thrown_class([&] { TopicDelegate(dp, row.name, row.ts, row.qos); }), row.thrown) << row.what;
+    }
+  }
+  // The registered type still serves new topics and the existing one.
+  EXPECT_FALSE(dds::topic::Topic<go::WirelessController_>(dp, "ddscxx/refused/other").is_nil());
+  EXPECT_FALSE(dds::topic::Topic<go::WirelessController_>(dp, "ddscxx/refused").is_nil());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(ReceivedData, OnlyWholePlainSamplesBecomeData)
     EXPECT_TRUE(same_image(got, sent));
     ddsi_serdata_unref(sd);
   }
-  org::eclipse::cyclonedds::topic::free_unregistered_sertype(st);
+  ddsi_sertype_unref(st);
 }
 
 }  // namespace

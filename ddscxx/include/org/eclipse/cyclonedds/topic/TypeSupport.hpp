@@ -69,11 +69,10 @@ const TypeSupport& type_support()
   return ts;
 }
 
-// A new sertype for the type, not yet owned by the library (XCDR1 encoding; writers derive
-// the XCDR2 form from it). Throws when the type cannot be sized.
+// A new sertype for the type, holding one reference for whoever registers it (XCDR1 encoding;
+// writers derive the XCDR2 form from it); the library's count frees it. Throws when the type
+// cannot be sized.
 ddsi_sertype* make_sertype(const TypeSupport& ts);
-// Frees a sertype that the library did not take.
-void free_unregistered_sertype(ddsi_sertype* st);
 
 }  // namespace topic
 }  // namespace cyclonedds
