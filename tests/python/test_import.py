@@ -83,6 +83,15 @@ def test_import_again_gives_the_same_module():
         sys.modules["dravik_interface"] = di
 
 
+def test_only_the_init_function_is_exported():
+    # Any other name in the dynamic symbol table (the dds:: binding's, a std:: instantiation)
+    # could bind to, or be taken over by, a same-named one of another library in the process.
+    nm = subprocess.run(["nm", "-D", "--defined-only", "--format=posix", di.__file__],
+                        capture_output=True, text=True, check=True)
+    exported = [line.split()[0] for line in nm.stdout.splitlines()]
+    assert exported == ["PyInit_dravik_interface"]
+
+
 def test_refused_in_a_sub_interpreter():
     interpreters = pytest.importorskip("_xxsubinterpreters")
     sub = interpreters.create()
