@@ -16,14 +16,36 @@ DdsQosHistoryPolicy::DdsQosHistoryPolicy(int32_t kind, int32_t depth)
 DdsQosOwnershipPolicy::DdsQosOwnershipPolicy(int32_t kind)
     : DdsQosPolicy(dds::core::policy::Ownership(static_cast<OwnershipKind::Type>(kind))) {}
 
-DdsTopicQos::DdsTopicQos() { SetPolicyDefault(DdsQosOwnershipPolicy(OwnershipKind::SHARED)); }
+// Each constructor sets its class's defaults, the only policies this library ever sets.
+DdsParticipantQos::DdsParticipantQos() { InitPolicyDefault(); }
 
-DdsWriterQos::DdsWriterQos() {
+DdsTopicQos::DdsTopicQos() { InitPolicyDefault(); }
+
+DdsPublisherQos::DdsPublisherQos() { InitPolicyDefault(); }
+
+DdsSubscriberQos::DdsSubscriberQos() { InitPolicyDefault(); }
+
+DdsWriterQos::DdsWriterQos() { InitPolicyDefault(); }
+
+DdsReaderQos::DdsReaderQos() { InitPolicyDefault(); }
+
+// Participants, publishers and subscribers keep every default of the DDS library.
+void DdsParticipantQos::InitPolicyDefault() {}
+
+void DdsPublisherQos::InitPolicyDefault() {}
+
+void DdsSubscriberQos::InitPolicyDefault() {}
+
+void DdsTopicQos::InitPolicyDefault() {
+  SetPolicyDefault(DdsQosOwnershipPolicy(OwnershipKind::SHARED));
+}
+
+void DdsWriterQos::InitPolicyDefault() {
   SetPolicyDefault(DdsQosDurabilityPolicy(DurabilityKind::VOLATILE));
   SetPolicyDefault(DdsQosHistoryPolicy(HistoryKind::KEEP_LAST, 1));
 }
 
-DdsReaderQos::DdsReaderQos() {
+void DdsReaderQos::InitPolicyDefault() {
   SetPolicyDefault(DdsQosDurabilityPolicy(DurabilityKind::VOLATILE));
   SetPolicyDefault(DdsQosHistoryPolicy(HistoryKind::KEEP_LAST, 1));
 }

@@ -124,7 +124,13 @@ using dds::core::policy::WriterDataLifecycle;
 
 class DdsParticipantQos
     : public DdsQos<dds::domain::qos::DomainParticipantQos, qos_policy::EntityFactory,
-                    qos_policy::UserData> {};
+                    qos_policy::UserData> {
+ public:
+  DdsParticipantQos();
+
+ private:
+  void InitPolicyDefault();
+};
 
 class DdsTopicQos
     : public DdsQos<dds::topic::qos::TopicQos, qos_policy::Deadline,
@@ -135,15 +141,30 @@ class DdsTopicQos
                     qos_policy::TopicData, qos_policy::TransportPriority> {
  public:
   DdsTopicQos();
+
+ private:
+  void InitPolicyDefault();
 };
 
 class DdsPublisherQos
     : public DdsQos<dds::pub::qos::PublisherQos, qos_policy::EntityFactory,
-                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {};
+                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {
+ public:
+  DdsPublisherQos();
+
+ private:
+  void InitPolicyDefault();
+};
 
 class DdsSubscriberQos
     : public DdsQos<dds::sub::qos::SubscriberQos, qos_policy::EntityFactory,
-                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {};
+                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {
+ public:
+  DdsSubscriberQos();
+
+ private:
+  void InitPolicyDefault();
+};
 
 // Durability, then History, are the policies this library sets on writers and readers.
 class DdsWriterQos
@@ -156,6 +177,9 @@ class DdsWriterQos
                     qos_policy::WriterDataLifecycle> {
  public:
   DdsWriterQos();
+
+ private:
+  void InitPolicyDefault();
 };
 
 class DdsReaderQos
@@ -167,6 +191,9 @@ class DdsReaderQos
                     qos_policy::UserData> {
  public:
   DdsReaderQos();
+
+ private:
+  void InitPolicyDefault();
 };
 
 }  // namespace common
