@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dds/dds.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -181,8 +180,7 @@ TEST_F(ChannelTest, QueueLengthChoosesTheHandlersThread) {
     ChannelSubscriber<Message> subscriber(kTopic);
     subscriber.InitChannel(
         [&](const void*) {
-          char name[16] = {};
-          pthread_getname_np(pthread_self(), name, sizeof(name));
+          const std::string name = CurrentThreadName();
           std::lock_guard<std::mutex> lock(mutex);
           threads.push_back(name);
         },
