@@ -8,6 +8,7 @@
 #include <dds/ddsrt/heap.h>
 #include <dds/ddsrt/md5.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <tuple>
