@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 VENV := .venv
 
-.PHONY: setup build test test-cpp test-python module demo bench sanitize clean
+.PHONY: setup build test test-cpp test-python module demo bench sanitize check-debian13 clean
 PY := $(VENV)/bin/python
 # The module is reinstalled only when a source of it changed; scikit-build-core keeps its
 # build directory (build-py/) so a reinstall recompiles only what changed.
@@ -61,6 +61,10 @@ sanitize:
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target cdr_decode_fuzz
 	mkdir -p build-fuzz/cdr_corpus
 	build-fuzz/tests/fuzz/cdr_decode_fuzz -max_total_time=20 build-fuzz/cdr_corpus tests/fuzz/cdr_corpus
+
+# The README's make demo and make test in a fresh Debian 13 root (needs root and network access).
+check-debian13:
+	@JOBS=$(JOBS) scripts/check-debian13.sh
 
 clean:
 	rm -rf build build-bench build-asan build-tsan build-fuzz build-py $(MODULE_STAMP)
