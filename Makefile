@@ -45,8 +45,11 @@ bench: setup module
 	$(CMAKE) --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
 
+# The fuzz build's clang: the newest this Debian release offers (scripts/clang-version).
+CLANG_VERSION = $(shell scripts/clang-version)
+
 sanitize:
-	@EXTRA_DEBS="clang-14 libclang-rt-14-dev" scripts/setup.sh
+	@v="$(CLANG_VERSION)" && test -n "$$v" && EXTRA_DEBS="clang-$$v libclang-rt-$$v-dev" scripts/setup.sh
 	$(CMAKE) -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer"
@@ -57,7 +60,7 @@ sanitize:
 	$(CMAKE) --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_FUZZ=ON \
-	  -DDRAVIK_BUILD_TESTS=OFF -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	  -DDRAVIK_BUILD_TESTS=OFF -DCMAKE_C_COMPILER=clang-$(CLANG_VERSION) -DCMAKE_CXX_COMPILER=clang++-$(CLANG_VERSION)
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target cdr_decode_fuzz
 	mkdir -p build-fuzz/cdr_corpus
 	build-fuzz/tests/fuzz/cdr_decode_fuzz -max_total_time=20 build-fuzz/cdr_corpus tests/fuzz/cdr_corpus

@@ -2,8 +2,8 @@
 # Proves the README's two commands on Debian 13: a pristine minbase trixie root, a fresh clone
 # of this checkout's committed HEAD in it, then `make demo` and `make test` there via chroot.
 # Needs root and network access to the Debian archive (the mirror of this machine's apt sources)
-# and to PyPI. The debootstrapped root is kept as a tarball, and downloaded .debs and wheels in
-# caches, under $DEBIAN13_CACHE; every run still starts from the pristine root.
+# and to PyPI. The debootstrapped root is kept as a tarball, and the downloaded .debs, under
+# $DEBIAN13_CACHE; every run still starts from the pristine root.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
@@ -104,10 +104,9 @@ tar -C "$root" -xf "$tarball"
 mount -t proc proc "$root/proc"; mounts+=("$root/proc")
 bind /dev "$root/dev"
 bind /sys "$root/sys"
-# Downloads are cached between runs; what gets installed is decided afresh each time.
-mkdir -p "$cache/apt-archives/partial" "$cache/pip"
+# Downloaded .debs are kept between runs; what gets installed is decided afresh each time.
+mkdir -p "$cache/apt-archives/partial"
 bind "$cache/apt-archives" "$root/var/cache/apt/archives"
-bind "$cache/pip" "$root/root/.cache/pip"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # CPython 3.12 comes from this machine's pyenv, as scripts/setup.sh looks for it.
