@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Proves the README's two commands on Debian 13: a pristine minbase trixie root, a fresh clone
-# of this checkout's committed HEAD in it, then `make demo` and `make test` there via chroot.
+# of this checkout's committed HEAD in it, then `make demo` and `make test` there via chroot
+# (or the commands given as arguments, e.g. "make sanitize").
 # Needs root and network access to the Debian archive (the mirror of this machine's apt sources)
 # and to PyPI. The debootstrapped root is kept as a tarball, and the downloaded .debs, under
 # $DEBIAN13_CACHE; every run still starts from the pristine root.
@@ -22,11 +23,14 @@ if [ "${1:-}" != --in-mount-namespace ]; then
   trap 'rm -rf --one-file-system "$work"' EXIT
   trap 'exit 130' INT TERM
   status=0
-  unshare --mount --propagation private -- "$self" --in-mount-namespace "$work" || status=$?
+  unshare --mount --propagation private -- "$self" --in-mount-namespace "$work" "$@" || status=$?
   [ $status -eq 0 ] || say "FAILED (exit status $status)" >&2
   exit $status
 fi
 work=$2
+shift 2
+commands=("$@")
+[ ${#commands[@]} -gt 0 ] || commands=("make demo" "make test")
 started=$SECONDS
 
 # The Debian main archive named by this machine's apt sources: the entry for its own release
@@ -149,9 +153,9 @@ git -C "$root/src/dravik_interface" -c advice.detachedHead=false checkout -q "$h
 say "checking $(git log -1 --format='%h %s' "$head")"
 
 in_root() { chroot "$root" /usr/bin/env -i "${env_in[@]}" bash -c "cd /src/dravik_interface && $1"; }
-for cmd in "make demo" "make test"; do
+for cmd in "${commands[@]}"; do
   t0=$SECONDS
   in_root "$cmd JOBS=$jobs" || { say "'$cmd' failed after $((SECONDS - t0)) s" >&2; exit 1; }
   say "'$cmd' passed in $((SECONDS - t0)) s"
 done
-say "PASSED: make demo and make test in a fresh Debian 13 root ($((SECONDS - started)) s)"
+say "PASSED: $(IFS=,; echo "${commands[*]}" | sed 's/,/, /g') in a fresh Debian 13 root ($((SECONDS - started)) s)"
