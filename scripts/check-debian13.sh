@@ -128,7 +128,7 @@ done
 cp "$ca" "$root/etc/ssl/host-ca.crt"
 echo 'Acquire::https::CaInfo "/etc/ssl/host-ca.crt";' > "$root/etc/apt/apt.conf.d/99host-ca"
 no_local_paths() { local w out=(); for w in $1; do case $w in file:* | /* | ~*) ;; *) out+=("$w") ;; esac; done; echo "${out[*]}"; }
-env_in=(HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" PYENV_ROOT="$pyenv_root"
+env_in=(HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" JOBS="$jobs" PYENV_ROOT="$pyenv_root"
   PATH="$pyenv_root/bin:$pyenv_root/shims:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
   PIP_CERT=/etc/ssl/host-ca.crt SSL_CERT_FILE=/etc/ssl/host-ca.crt)
 while IFS='=' read -r name value; do
@@ -155,7 +155,7 @@ say "checking $(git log -1 --format='%h %s' "$head")"
 in_root() { chroot "$root" /usr/bin/env -i "${env_in[@]}" bash -c "cd /src/dravik_interface && $1"; }
 for cmd in "${commands[@]}"; do
   t0=$SECONDS
-  in_root "$cmd JOBS=$jobs" || { say "'$cmd' failed after $((SECONDS - t0)) s" >&2; exit 1; }
+  in_root "$cmd" || { say "'$cmd' failed after $((SECONDS - t0)) s" >&2; exit 1; }
   say "'$cmd' passed in $((SECONDS - t0)) s"
 done
 say "PASSED: $(IFS=,; echo "${commands[*]}" | sed 's/,/, /g') in a fresh Debian 13 root ($((SECONDS - started)) s)"
