@@ -127,18 +127,22 @@ done
 [ -n "$ca" ] || { say "no CA bundle found on this machine" >&2; exit 1; }
 cp "$ca" "$root/etc/ssl/host-ca.crt"
 echo 'Acquire::https::CaInfo "/etc/ssl/host-ca.crt";' > "$root/etc/apt/apt.conf.d/99host-ca"
-no_local_paths() { local w out=(); for w in $1; do case $w in file:* | /* | ~*) ;; *) out+=("$w") ;; esac; done; echo "${out[*]}"; }
+no_local_paths() {
+  local w out=()
+  for w in $1; do case $w in file:* | /* | \~*) ;; *) out+=("$w") ;; esac; done
+  echo "${out[*]}"
+}
 env_in=(HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" JOBS="$jobs" PYENV_ROOT="$pyenv_root"
   PATH="$pyenv_root/bin:$pyenv_root/shims:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
   PIP_CERT=/etc/ssl/host-ca.crt SSL_CERT_FILE=/etc/ssl/host-ca.crt)
 while IFS='=' read -r name value; do
   case $name in PIP_CERT | PIP_CONFIG_FILE) continue ;; esac
   value=$(no_local_paths "$value")
-  [ -n "$value" ] && env_in+=("$name=$value")
+  if [ -n "$value" ]; then env_in+=("$name=$value"); fi
 done < <(env | grep -E '^(PIP_[A-Z_]+|https?_proxy|HTTPS?_PROXY|no_proxy|NO_PROXY)=' || true)
 {
   echo "[global]"
-  python3 -m pip config list 2>/dev/null |
+  { python3 -m pip config list 2>/dev/null || true; } |
     sed -n -E "s/^global\.(index-url|extra-index-url|trusted-host|proxy|timeout|retries)='(.*)'$/\1 \2/p" |
     while read -r key value; do
       value=$(no_local_paths "$value")
