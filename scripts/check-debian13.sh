@@ -162,4 +162,4 @@ for cmd in "${commands[@]}"; do
   in_root "$cmd" || { say "'$cmd' failed after $((SECONDS - t0)) s" >&2; exit 1; }
   say "'$cmd' passed in $((SECONDS - t0)) s"
 done
-say "PASSED: $(IFS=,; echo "${commands[*]}" | sed 's/,/, /g') in a fresh Debian 13 root ($((SECONDS - started)) s)"
+say "PASSED in a fresh Debian 13 root: $(printf "'%s' " "${commands[@]}")($((SECONDS - started)) s)"
