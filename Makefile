@@ -45,7 +45,7 @@ bench: setup module
 	$(CMAKE) --build build-bench -j $(JOBS)
 	scripts/run-bench.sh build-bench
 
-# The fuzz build's clang: the newest this Debian release offers (scripts/clang-version).
+# The fuzz build's clang: one this Debian release offers (scripts/clang-version).
 CLANG_VERSION = $(shell scripts/clang-version)
 
 sanitize:
