@@ -14,12 +14,12 @@ namespace common {
 RecurrentThread::~RecurrentThread() {
     // The loop runs on members of this object: it must have ended before they go.
     mQuit = true;
-    FutureWrapper::Wait(0);
+    Thread::Wait(0);
 }
 
 bool RecurrentThread::Wait(int64_t microsec) {
     mQuit = true;
-    return FutureWrapper::Wait(microsec);
+    return Thread::Wait(microsec);
 }
 
 int32_t RecurrentThread::ThreadFunc() {

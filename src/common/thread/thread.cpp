@@ -1,6 +1,7 @@
 #include "davazad/common/thread/thread.hpp"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include "davazad/common/exception.hpp"
 #include "davazad/common/utility/os_helper.hpp"
@@ -8,13 +9,23 @@
 namespace davazad {
 namespace common {
 
-Thread::Thread(const std::string& name, int32_t cpuId) : mId(0), mName(name), mCpuId(cpuId) {}
+Thread::Thread(const std::string& name, int32_t cpuId) : mId(0), mStarterPid(0), mName(name), mCpuId(cpuId) {}
 
 Thread::~Thread() {
     if (mId != 0) {
-        FutureWrapper::Wait(0);
+        Thread::Wait(0);
     }
 }
+
+bool Thread::Wait(int64_t microsec) {
+    if (StartedInAnotherProcess()) {
+        // Never the future's lock: a thread of the parent may have held it at the fork.
+        return !IsDeferred();
+    }
+    return FutureWrapper::Wait(microsec);
+}
+
+bool Thread::StartedInAnotherProcess() const { return mId != 0 && mStarterPid != getpid(); }
 
 void Thread::CreateThreadNative() {
     pthread_attr_t attr;
@@ -27,6 +38,7 @@ void Thread::CreateThreadNative() {
         DAVAZAD_THROW(SystemException, "Thread pthread_create error. ret:" + std::to_string(r));
     }
     mId = id;
+    mStarterPid = getpid();
 }
 
 void Thread::SetPriority(int32_t priority) {

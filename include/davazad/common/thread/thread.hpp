@@ -2,6 +2,7 @@
 #define DAVAZAD_COMMON_THREAD_THREAD_HPP
 
 #include <pthread.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,8 @@ namespace common {
 // Runs one function once on a new, named, detached thread and delivers its result or failure
 // through its own future. The owner makes the function end, waits on the future and only
 // then releases the Thread; destroying a started Thread waits for its function, it is never
-// cancelled.
+// cancelled. fork() copies no thread: in a forked child a Thread started before the fork is
+// abandoned, and waiting for it returns at once.
 class Thread : public FutureWrapper {
 public:
     Thread(const std::string& name, int32_t cpuId);
@@ -40,6 +42,14 @@ public:
         CreateThreadNative();
     }
 
+    // As Future::Wait in the process that started the thread. In a process forked from it the
+    // thread does not exist, so no outcome will come: returns at once whether there was one
+    // at the fork.
+    bool Wait(int64_t microsec) override;
+
+    // True in a process forked after the thread was started: only the thread's memory is here.
+    bool StartedInAnotherProcess() const;
+
     pthread_t GetThreadId() const { return mId; }
 
     // Above 0: the FIFO real-time policy with that priority; otherwise the ordinary policy.
@@ -57,6 +67,7 @@ private:
     static void* ThreadMain(void* arg);
 
     pthread_t mId;
+    pid_t mStarterPid;
     std::string mName;
     int32_t mCpuId;
     std::function<Any()> mBody;
