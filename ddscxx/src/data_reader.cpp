@@ -147,7 +147,7 @@ void AnyDataReaderDelegate::attach(bool active, const StatusMask& mask)
 
 void AnyDataReaderDelegate::close() noexcept
 {
-  if (handle_ <= 0) return;
+  if (handle_ <= 0 || !created_here()) return;
   dds_set_listener(handle_, nullptr);
   delete_entity();
 }

@@ -14,7 +14,14 @@ DataWriterDelegate::DataWriterDelegate(const dds::pub::Publisher& pub, const dds
 {
 }
 
-void DataWriterDelegate::write(const void* sample) { core::check_retcode(dds_write(handle_, sample), "write"); }
+void DataWriterDelegate::write(const void* sample)
+{
+  // A forked child's write would go out under the parent's writer identity and sequence
+  // numbers, and could wait on a lock that a thread of the parent held at the fork.
+  if (!created_here())
+    throw dds::core::PreconditionNotMetError("write: the writer belongs to the process this one was forked from");
+  core::check_retcode(dds_write(handle_, sample), "write");
+}
 
 dds::core::status::PublicationMatchedStatus DataWriterDelegate::publication_matched_status()
 {

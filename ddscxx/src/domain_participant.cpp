@@ -38,9 +38,11 @@ std::map<uint32_t, Registered>& registry()
 // One participant's share of a configured domain.
 class ConfiguredDomain {
 public:
-  explicit ConfiguredDomain(uint32_t id) : id_(id) {}
+  explicit ConfiguredDomain(uint32_t id) : id_(id), generation_(core::fork_generation()) {}
   ~ConfiguredDomain()
   {
+    // Inherited through fork(): abandoned with its participant.
+    if (generation_ != core::fork_generation()) return;
     std::lock_guard<std::mutex> lock(registry_mutex());
     auto it = registry().find(id_);
     if (--it->second.users == 0) {
@@ -53,6 +55,7 @@ public:
 
 private:
   const uint32_t id_;
+  const unsigned generation_;
 };
 
 namespace {
