@@ -25,9 +25,12 @@ class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private 
  public:
   DdsReaderListener() = default;
 
-  // Stops the handler thread and waits for it; samples still queued are dropped.
+  // Stops the handler thread and waits for it; samples still queued are dropped. In a process
+  // forked from the one that started the thread, the thread is not there and the queue is left
+  // untouched: its condition may still count the parent's thread as a waiter, so signalling or
+  // destroying it could block for good (the thread's own reference keeps the queue).
   ~DdsReaderListener() override {
-    if (mQueueEnabled) {
+    if (mQueueEnabled && !(mThread && mThread->StartedInAnotherProcess())) {
       mQueue->Stop(mStop);
       if (mThread) {
         mThread->Wait(0);
@@ -87,11 +90,14 @@ class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private 
   // Body of the "rlsnr" thread: waits for a handler, then delivers queued samples until
   // stopped. A handler's exception ends the thread and is kept in its future.
   int DrainDataQueue() {
+    // Held while this thread may wait on the queue: after a fork() it is never released in
+    // the child, so the child never destroys a queue the parent's thread waited on.
+    const std::shared_ptr<BlockQueue<std::shared_ptr<MSG>>> queue = mQueue;
     while (!mStop.load() && !(mCallback && mCallback->HasMessageHandler())) {
       MicroSleep(10000);
     }
     std::shared_ptr<MSG> message;
-    while (mQueue->Get(message, mStop)) {
+    while (queue->Get(message, mStop)) {
       if (message) {
         mCallback->OnDataAvailable(message.get());
       }
