@@ -1,5 +1,7 @@
 #include "davazad/robot/channel/channel_factory.hpp"
 
+#include <unistd.h>
+
 #include "davazad/common/exception.hpp"
 
 namespace davazad {
@@ -12,6 +14,11 @@ constexpr char kConfigTemplate[] =
     "<Interfaces><NetworkInterface name=\"$__NETWORK_INTERFACE__$\" priority=\"default\" "
     "multicast=\"default\" /></Interfaces></General></Domain></CycloneDDS>";
 constexpr char kInterfacePlaceholder[] = "$__NETWORK_INTERFACE__$";
+constexpr char kForkedChildError[] =
+    "this process was forked from one that already uses DDS, and the DDS library cannot run in "
+    "a forked child (its threads stayed in the parent process). Start child processes with the "
+    "\"spawn\" or \"forkserver\" start method (multiprocessing.get_context or "
+    "set_start_method), or create interfaces only after forking.";
 
 // The name comes from our caller: escaped, it stays one attribute value.
 std::string EscapeXml(const std::string& text) {
@@ -59,9 +66,11 @@ ChannelFactory::~ChannelFactory() { Release(); }
 void ChannelFactory::Init(int32_t domainId, const std::string& networkInterface) {
   const std::string config = MakeNetworkInterfaceConfig(networkInterface);
   common::LockGuard<common::Mutex> guard(mMutex);
+  RefuseInheritedModel();
   if (!mInited && mModel) {
     mModel->Init(static_cast<uint32_t>(domainId), config);
     mInited = true;
+    mInitPid = getpid();
   }
 }
 
@@ -78,7 +87,14 @@ std::shared_ptr<common::DdsFactoryModel> ChannelFactory::GetInitedModel() {
   if (!mInited) {
     DAVAZAD_THROW(common::DdsException, "channel factory is not initialized");
   }
+  RefuseInheritedModel();
   return mModel;
+}
+
+void ChannelFactory::RefuseInheritedModel() const {
+  if (mInited && mInitPid != getpid()) {
+    DAVAZAD_THROW(common::DdsException, kForkedChildError);
+  }
 }
 
 }  // namespace robot

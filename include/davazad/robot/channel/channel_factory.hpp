@@ -1,6 +1,11 @@
 #pragma once
 // The process-wide entry to DDS: its first successful Init joins a domain on a network
-// interface, and every channel of the process is created on that one participant.
+// interface, and every channel of the process is created on that one participant. A process
+// forked after that Init inherits the participant but not the DDS library's threads: there
+// Init and every channel creation throw DdsException, and the inherited entities are
+// abandoned, never deleted.
+
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -93,8 +98,11 @@ class ChannelFactory {
 
   // The model, once Init has succeeded; throws DdsException before that or after Release.
   std::shared_ptr<common::DdsFactoryModel> GetInitedModel();
+  // With the lock held: throws DdsException in a process forked after Init.
+  void RefuseInheritedModel() const;
 
   bool mInited = false;
+  pid_t mInitPid = 0;
   std::shared_ptr<common::DdsFactoryModel> mModel;
   common::Mutex mMutex;
 };

@@ -1,0 +1,120 @@
+"""Programs for test_fork.py: one process that holds an interface and makes a child.
+
+Run as `fork_scenarios.py <scenario> <child action>`; exits 0 when the child and the parent
+behaved, and prints what the child saw. Every wait for a child is bounded, so a child that hangs
+is killed and reported instead of hanging the run.
+"""
+import gc
+import multiprocessing
+import os
+import sys
+import time
+
+import dravik_interface as di
+from conftest import NETWORK_INTERFACE as LO, wait_until
+
+CHILD_TIMEOUT = 20.0
+
+# Kept global on purpose: a forked child then releases the inherited interface only while the
+# interpreter finalizes, the path on which it used to wait forever.
+robot = None
+
+
+def command(value):
+    cmd = di.MotorCommand(29)
+    cmd.q_target = [value] * 29
+    return cmd
+
+
+def assert_own_commands_come_back(iface, value):
+    """The interface's command thread sends, and its reader receives, a command stored now."""
+    iface.write_low_command(command(value))
+    got = wait_until(lambda: iface.read_incoming_command().q_target[0], lambda q: q == value)
+    assert got == value, f"sent q={value}, received q={got}"
+
+
+# ---- what a child does -------------------------------------------------------------------
+
+def leave_alone():
+    pass
+
+
+def touch_and_drop():
+    """Uses the inherited interface, then releases it before exit."""
+    global robot
+    robot.read_low_state()
+    robot.write_low_command(command(0.5))
+    robot.set_control_mode(di.ControlMode.AB)
+    robot.publish_low_state(di.LowState(29))
+    robot.publish_wireless_controller(di.WirelessController())
+    robot = None
+    gc.collect()
+
+
+def create_interface():
+    """Makes an interface of its own, reports the refusal, or uses the interface."""
+    try:
+        own = di.DravikInterface.create_g1(LO)
+    except RuntimeError as e:
+        print(f"child refused: {e}", flush=True)
+        return
+    assert_own_commands_come_back(own, 2.5)
+    print("child worked", flush=True)
+
+
+CHILD_ACTIONS = {f.__name__: f for f in (leave_alone, touch_and_drop, create_interface)}
+
+
+# ---- how the child is made ---------------------------------------------------------------
+
+def wait_for_child(pid):
+    deadline = time.monotonic() + CHILD_TIMEOUT
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.02)
+    os.kill(pid, 9)
+    os.waitpid(pid, 0)
+    raise AssertionError(f"the child did not exit within {CHILD_TIMEOUT} s")
+
+
+def os_fork(action):
+    """The child returns to the interpreter and exits the normal way, with finalization."""
+    pid = os.fork()
+    if pid == 0:
+        action()
+        sys.exit(0)
+    assert wait_for_child(pid) == 0, "the child failed"
+
+
+def multiprocessing_child(method, action):
+    child = multiprocessing.get_context(method).Process(target=action)
+    child.start()
+    child.join(CHILD_TIMEOUT)
+    if child.is_alive():
+        child.kill()
+        child.join()
+        raise AssertionError(f"the child did not exit within {CHILD_TIMEOUT} s")
+    assert child.exitcode == 0, "the child failed"
+
+
+def main(scenario, action_name):
+    global robot
+    action = CHILD_ACTIONS[action_name]
+    if scenario == "interface-after-fork":
+        # The advice of the refusal: the parent makes its interface only once the child exists.
+        multiprocessing_child("fork", action)
+        robot = di.DravikInterface.create_g1(LO)
+    else:
+        robot = di.DravikInterface.create_g1(LO)
+        if scenario == "os.fork":
+            os_fork(action)
+        else:
+            multiprocessing_child(scenario, action)
+    assert_own_commands_come_back(robot, 1.25)
+    print("parent works", flush=True)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
