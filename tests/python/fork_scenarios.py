@@ -9,6 +9,7 @@ import multiprocessing
 import os
 import sys
 import time
+import traceback
 
 import dravik_interface as di
 from conftest import NETWORK_INTERFACE as LO, wait_until
@@ -18,6 +19,15 @@ CHILD_TIMEOUT = 20.0
 # Kept global on purpose: a forked child then releases the inherited interface only while the
 # interpreter finalizes, the path on which it used to wait forever.
 robot = None
+
+# quat[0] of the low states in the observed scenario, by sender
+BEFORE_STATE, CHILD_STATE, AFTER_STATE = 0.5, 1.0, 2.0
+
+
+def low_state(quat0):
+    state = di.LowState(29)
+    state.imu.quat = [quat0, 0.0, 0.0, 0.0]
+    return state
 
 
 def command(value):
@@ -51,6 +61,12 @@ def touch_and_drop():
     gc.collect()
 
 
+def publish_states():
+    """Publishes through the inherited interface, as fast as it can."""
+    for _ in range(1000):
+        robot.publish_low_state(low_state(CHILD_STATE))
+
+
 def create_interface():
     """Makes an interface of its own, reports the refusal, or uses the interface."""
     try:
@@ -62,7 +78,7 @@ def create_interface():
     print("child worked", flush=True)
 
 
-CHILD_ACTIONS = {f.__name__: f for f in (leave_alone, touch_and_drop, create_interface)}
+CHILD_ACTIONS = {f.__name__: f for f in (leave_alone, touch_and_drop, publish_states, create_interface)}
 
 
 # ---- how the child is made ---------------------------------------------------------------
@@ -99,6 +115,55 @@ def multiprocessing_child(method, action):
     assert child.exitcode == 0, "the child failed"
 
 
+def observe(events):
+    """A peer process's view of the parent's low states: reports each marker when first seen."""
+    own = di.DravikInterface.create_g1(LO)
+    seen = set()
+    deadline = time.monotonic() + 4 * CHILD_TIMEOUT
+    while AFTER_STATE not in seen and time.monotonic() < deadline:
+        value = own.read_low_state().imu.quat[0]
+        if value not in seen and value != 0.0:
+            seen.add(value)
+            events.put(value)
+        time.sleep(0.001)
+
+
+def next_event(events, publish):
+    """Publishes (at most 200 times, 20 ms apart) until the observer reports a marker."""
+    for _ in range(200):
+        publish()
+        time.sleep(0.02)
+        if not events.empty():
+            return events.get()
+    return None
+
+
+def observed_os_fork(action):
+    """The child's publications must not cost the parent its later ones at a peer that saw them."""
+    spawn = multiprocessing.get_context("spawn")
+    events = spawn.Queue()
+    observer = spawn.Process(target=observe, args=(events,))
+    observer.start()
+    try:
+        assert next_event(events, lambda: robot.publish_low_state(low_state(BEFORE_STATE))) == BEFORE_STATE
+        pid = os.fork()
+        if pid == 0:
+            # Straight out, past this process's multiprocessing state; the other cases cover the
+            # normal exit.
+            try:
+                action()
+            except BaseException:
+                traceback.print_exc()
+                os._exit(1)
+            os._exit(0)
+        assert wait_for_child(pid) == 0, "the child failed"
+        got = next_event(events, lambda: robot.publish_low_state(low_state(AFTER_STATE)))
+        assert got == AFTER_STATE, f"the observer saw {got} instead of the parent's state"
+    finally:
+        observer.join(CHILD_TIMEOUT)
+        observer.kill()
+
+
 def main(scenario, action_name):
     global robot
     action = CHILD_ACTIONS[action_name]
@@ -110,6 +175,8 @@ def main(scenario, action_name):
         robot = di.DravikInterface.create_g1(LO)
         if scenario == "os.fork":
             os_fork(action)
+        elif scenario == "observed-os.fork":
+            observed_os_fork(action)
         else:
             multiprocessing_child(scenario, action)
     assert_own_commands_come_back(robot, 1.25)

@@ -47,6 +47,8 @@ CASES = [
     # reads, stores a command, publishes (dropped: the writer is the parent's), releases it
     ("os.fork", "touch_and_drop", None),
     ("os.fork", "create_interface", REFUSED),
+    # a peer that received the child's samples would take the parent's next ones for old ones
+    ("observed-os.fork", "publish_states", None),
     # multiprocessing with a start method
     ("fork", "create_interface", REFUSED),
     ("fork", "touch_and_drop", None),
