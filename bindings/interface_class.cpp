@@ -14,28 +14,29 @@
 namespace py = pybind11;
 
 using davazad::robot::DravikInterface;
+using davazad::robot::FamilyName;
 using davazad::robot::MessageType;
 using davazad::robot::RobotConfig;
+using davazad::robot::RobotModel;
 using davazad::robot::RobotType;
 
 namespace dravik::bindings {
 
 namespace {
 
+// Every model of the table, built as its own factory builds it; CUSTOM (which needs a motor
+// count) and values that name no model are refused.
 std::shared_ptr<DravikInterface> CreateRobot(const std::string& network_interface,
                                              RobotType robot_type, MessageType message_type) {
-    switch (robot_type) {
-        case RobotType::G1:
-            return DravikInterface::CreateG1(network_interface, message_type);
-        case RobotType::H1:
-            return DravikInterface::CreateH1(network_interface, message_type);
-        case RobotType::H1_2:
-            return DravikInterface::CreateH1_2(network_interface, message_type);
-        case RobotType::GO2:
-            return DravikInterface::CreateGo2(network_interface, message_type);
-        default:
-            throw std::runtime_error("Unknown robot type");
+    if (davazad::robot::FindModel(robot_type) == nullptr) {
+        throw std::runtime_error("Unknown robot type");
     }
+    return std::make_shared<DravikInterface>(network_interface, robot_type, message_type);
+}
+
+// The family a model's own factory uses by default.
+MessageType DefaultFamily(RobotType robot_type) {
+    return davazad::robot::ModelOf(robot_type).message_type;
 }
 
 std::shared_ptr<DravikInterface> CreateRobotWithConfig(const std::string& network_interface,
@@ -71,23 +72,24 @@ void RegisterInterfaceClass(py::module_& m) {
         .def("get_num_motors", &DravikInterface::GetNumMotors)
         .def("get_robot_name", &DravikInterface::GetRobotName)
         .def_static("create_g1", &DravikInterface::CreateG1, py::arg("network_interface"),
-                    py::arg("message_type") = MessageType::HG)
+                    py::arg("message_type") = DefaultFamily(RobotType::G1))
         .def_static("create_h1", &DravikInterface::CreateH1, py::arg("network_interface"),
-                    py::arg("message_type") = MessageType::GO2)
+                    py::arg("message_type") = DefaultFamily(RobotType::H1))
         .def_static("create_h1_2", &DravikInterface::CreateH1_2, py::arg("network_interface"),
-                    py::arg("message_type") = MessageType::HG)
+                    py::arg("message_type") = DefaultFamily(RobotType::H1_2))
         .def_static("create_go2", &DravikInterface::CreateGo2, py::arg("network_interface"),
-                    py::arg("message_type") = MessageType::GO2)
+                    py::arg("message_type") = DefaultFamily(RobotType::GO2))
         .def_static("create_custom", &DravikInterface::CreateCustom,
                     py::arg("network_interface"), py::arg("num_motors"),
-                    py::arg("message_type") = MessageType::HG);
+                    py::arg("message_type") = DefaultFamily(RobotType::CUSTOM));
 }
 
+// <model>_<family>_CONFIG per row of the model table, e.g. G1_HG_CONFIG.
 void RegisterConfigConstants(py::module_& m) {
-    m.attr("G1_HG_CONFIG") = py::cast(RobotConfig(davazad::robot::G1_HG_CONFIG));
-    m.attr("H1_GO2_CONFIG") = py::cast(RobotConfig(davazad::robot::H1_GO2_CONFIG));
-    m.attr("H1_2_HG_CONFIG") = py::cast(RobotConfig(davazad::robot::H1_2_HG_CONFIG));
-    m.attr("GO2_GO2_CONFIG") = py::cast(RobotConfig(davazad::robot::GO2_GO2_CONFIG));
+    for (const RobotModel& model : davazad::robot::kRobotModels) {
+        const std::string name = std::string(model.id) + "_" + FamilyName(model.message_type) + "_CONFIG";
+        m.attr(name.c_str()) = py::cast(davazad::robot::ModelConfig(model));
+    }
 }
 
 void RegisterModuleFunctions(py::module_& m) {
@@ -97,11 +99,11 @@ void RegisterModuleFunctions(py::module_& m) {
           py::arg("config"));
 }
 
+// <model>_NUM_MOTOR per row of the model table, e.g. G1_NUM_MOTOR.
 void RegisterMotorCountConstants(py::module_& m) {
-    m.attr("G1_NUM_MOTOR") = 29;
-    m.attr("H1_NUM_MOTOR") = 19;
-    m.attr("H1_2_NUM_MOTOR") = 29;
-    m.attr("GO2_NUM_MOTOR") = 12;
+    for (const RobotModel& model : davazad::robot::kRobotModels) {
+        m.attr((std::string(model.id) + "_NUM_MOTOR").c_str()) = model.num_motors;
+    }
 }
 
 }  // namespace dravik::bindings

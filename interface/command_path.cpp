@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "davazad/common/thread/recurrent_thread.hpp"
 #include "interface/crc32.hpp"
 #include "interface/dravik_interface.hpp"
 #include "interface/idle_counter.hpp"
@@ -12,6 +13,19 @@ namespace davazad {
 namespace robot {
 
 std::atomic<int32_t> no_command_counter{0};
+
+namespace {
+
+// One cycle every 2 ms: the command rate (500 Hz) the robot expects.
+constexpr uint64_t kCommandPeriodUs = 2000;
+
+}  // namespace
+
+void DravikInterface::StartCommandThread() {
+  // No CPU affinity (-1).
+  command_thread_ = common::CreateRecurrentThreadEx("command_writer", -1, kCommandPeriodUs,
+                                                    &DravikInterface::LowCommandWriter, this);
+}
 
 void DravikInterface::WriteLowCommand(const PyMotorCommand& cmd) {
   // The command thread reads entries 0 to n-1 of every sequence on every cycle.
@@ -71,7 +85,7 @@ template <class LowCmd>
 void DravikInterface::SendCommand(const MotorCommand& cmd) {
   // Built on the stack in zero-filled storage: the CRC covers padding and unused motors.
   LowCmd msg;
-  if constexpr (std::is_same<LowCmd, HgLowCmd>::value) {
+  if constexpr (kIsHgMessage<LowCmd>) {
     msg.mode_pr = static_cast<uint8_t>(control_mode_.load(std::memory_order_relaxed));
     msg.mode_machine = mode_machine_.load(std::memory_order_relaxed);
   }
@@ -87,7 +101,7 @@ void DravikInterface::LowCommandWriter() {
   const std::shared_ptr<MotorCommand> cmd = command_buffer_.GetData();
   if (!cmd) {
     const int32_t old = no_command_counter.fetch_add(1);
-    if (old % 1000 == 0) {
+    if (old % kIdleCyclesPerLine == 0) {
       // One write, so that no other thread's output lands inside the line.
       std::cout << "[DEBUG] LowCommandWriter - No motor command available!\n" << std::flush;
     }

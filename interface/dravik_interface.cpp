@@ -5,7 +5,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "davazad/common/thread/recurrent_thread.hpp"
 #include "davazad/robot/channel/channel_factory.hpp"
 #include "interface/motor_limits.hpp"
 
@@ -68,38 +67,10 @@ std::shared_ptr<DravikInterface> DravikInterface::CreateCustom(const std::string
   return std::make_shared<DravikInterface>(network_interface, RobotType::CUSTOM, message_type, num_motors);
 }
 
-int DravikInterface::GetDefaultNumMotors(RobotType robot_type) {
-  switch (robot_type) {
-    case RobotType::H1:
-      return 19;
-    case RobotType::G1:
-    case RobotType::H1_2:
-      return 29;
-    default:
-      return 12;
-  }
-}
+int DravikInterface::GetDefaultNumMotors(RobotType robot_type) { return ModelOf(robot_type).num_motors; }
 
 std::string DravikInterface::MakeRobotName(RobotType robot_type, MessageType message_type) {
-  std::string model;
-  switch (robot_type) {
-    case RobotType::G1:
-      model = "G1";
-      break;
-    case RobotType::H1:
-      model = "H1";
-      break;
-    case RobotType::H1_2:
-      model = "H1-2";
-      break;
-    case RobotType::GO2:
-      model = "GO2";
-      break;
-    default:
-      model = "CUSTOM";
-      break;
-  }
-  return model + "-" + (message_type == MessageType::HG ? "HG" : "GO2");
+  return ComposeRobotName(robot_type, message_type);
 }
 
 void DravikInterface::InitializeDefaultGains() {
@@ -107,28 +78,19 @@ void DravikInterface::InitializeDefaultGains() {
   const auto n = static_cast<std::size_t>(config_.num_motors);
   default_kp_ = std::vector<float>(n);
   default_kd_ = std::vector<float>(n);
-  float kp_low = 40.0f, kp_high = 40.0f, kd = 1.0f;
-  switch (config_.robot_type) {
-    case RobotType::G1:
-    case RobotType::H1:
-    case RobotType::H1_2:
-      kp_low = 60.0f;
-      break;
-    case RobotType::GO2:
-      kp_low = kp_high = 20.0f;
-      kd = 0.5f;
-      break;
-    default:
-      break;
-  }
+  const DefaultGains& gains = ModelOf(config_.robot_type).gains;
   for (std::size_t i = 0; i < n; ++i) {
-    default_kp_[i] = i < 15 ? kp_low : kp_high;
-    default_kd_[i] = kd;
+    default_kp_[i] = i < kGainSplitMotor ? gains.kp_first : gains.kp_rest;
+    default_kd_[i] = gains.kd;
   }
 }
 
-template <class LowCmd, class LowState>
-void DravikInterface::InitializeFamilyChannels(const std::string& state_topic, const std::string& cmd_topic) {
+template <class Family>
+void DravikInterface::InitializeFamilyChannels() {
+  using LowCmd = typename Family::LowCmd;
+  using LowState = typename Family::LowState;
+  const std::string state_topic = Family::kStateTopic;
+  const std::string cmd_topic = Family::kCmdTopic;
   auto state_subscriber = std::make_shared<ChannelSubscriber<LowState>>(state_topic);
   lowstate_subscriber_ = state_subscriber;
   auto cmd_publisher = std::make_shared<ChannelPublisher<LowCmd>>(cmd_topic);
@@ -149,9 +111,9 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
   ChannelFactory::Instance()->Init(0, network_interface);
 
   if (IsHg()) {
-    InitializeFamilyChannels<HgLowCmd, HgLowState>(HG_STATE_TOPIC, HG_CMD_TOPIC);
+    InitializeFamilyChannels<HgFamily>();
   } else {
-    InitializeFamilyChannels<GoLowCmd, GoLowState>(GO2_STATE_TOPIC, GO2_CMD_TOPIC);
+    InitializeFamilyChannels<Go2Family>();
   }
 
   wireless_subscriber_ = std::make_shared<ChannelSubscriber<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
@@ -164,12 +126,11 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
   odom_publisher_ = std::make_shared<ChannelPublisher<OdomMsg>>(ODOM_TOPIC);
   odom_publisher_->InitChannel();
 
-  command_thread_ =
-      common::CreateRecurrentThreadEx("command_writer", -1, 2000, &DravikInterface::LowCommandWriter, this);
+  StartCommandThread();
 
   std::ostringstream line;
   line << "DravikInterface initialized: " << config_.name << " (" << config_.num_motors << " motors, "
-       << (IsHg() ? "HG" : "GO2") << " messages)"
+       << FamilyName(config_.message_type) << " messages)"
        << " on interface: " << network_interface << '\n';
   std::cout << line.str() << std::flush;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/data_buffer.hpp"
+#include "interface/robot_models.hpp"
 #include "interface/robot_types.hpp"
 #include "interface/value_types.hpp"
 
@@ -78,18 +79,19 @@ class DravikInterface {
   RobotConfig GetConfig() const { return config_; }
 
  private:
-  using HgLowCmd = davazad_hg::msg::dds_::LowCmd_;
-  using HgLowState = davazad_hg::msg::dds_::LowState_;
-  using GoLowCmd = davazad_go::msg::dds_::LowCmd_;
-  using GoLowState = davazad_go::msg::dds_::LowState_;
+  using HgLowCmd = HgFamily::LowCmd;
+  using HgLowState = HgFamily::LowState;
+  using GoLowCmd = Go2Family::LowCmd;
+  using GoLowState = Go2Family::LowState;
   using WirelessMsg = davazad_go::msg::dds_::WirelessController_;
   using OdomMsg = davazad_go::msg::dds_::SportModeState_;
 
-  bool IsHg() const { return config_.message_type == MessageType::HG; }
+  bool IsHg() const { return SelectsHg(config_.message_type); }
   void InitializeDefaultGains();
   void InitializeChannels(const std::string& network_interface);
-  template <class LowCmd, class LowState>
-  void InitializeFamilyChannels(const std::string& state_topic, const std::string& cmd_topic);
+  template <class Family>
+  void InitializeFamilyChannels();
+  void StartCommandThread();
 
   template <class LowCmd>
   void SendCommand(const MotorCommand& cmd);

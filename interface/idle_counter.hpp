@@ -1,6 +1,6 @@
 #pragma once
 // Command cycles that found no stored command, counted over every interface of the process:
-// the idle line is written when this count passes a multiple of 1000.
+// the idle line is written when this count passes a multiple of kIdleCyclesPerLine.
 
 #include <atomic>
 #include <cstdint>
@@ -9,6 +9,9 @@ namespace davazad {
 namespace robot {
 
 extern std::atomic<int32_t> no_command_counter;
+
+// Two seconds of one idle interface's cycles.
+constexpr int32_t kIdleCyclesPerLine = 1000;
 
 }  // namespace robot
 }  // namespace davazad

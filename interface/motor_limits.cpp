@@ -10,7 +10,7 @@ void RequireMotorCapacity(const RobotConfig& config) {
   if (config.num_motors > capacity) {
     throw std::invalid_argument("motor count " + std::to_string(config.num_motors) + " exceeds the capacity of " +
                                 std::to_string(capacity) + " motors of " +
-                                (config.message_type == MessageType::HG ? "HG" : "GO2") + " messages");
+                                FamilyName(config.message_type) + " messages");
   }
 }
 

@@ -10,11 +10,8 @@
 namespace davazad {
 namespace robot {
 
-constexpr int kHgMotorCapacity = 35;
-constexpr int kGo2MotorCapacity = 20;
-
 inline int MotorCapacity(MessageType message_type) {
-  return message_type == MessageType::HG ? kHgMotorCapacity : kGo2MotorCapacity;
+  return VisitFamily(message_type, [](auto family) { return decltype(family)::kMotorCapacity; });
 }
 
 // Throws std::invalid_argument when the configuration drives more motors than its family's

@@ -1,13 +1,17 @@
 #pragma once
-// Robot models, message families, control modes, robot configurations and topic names.
+// Robot types, message families and the rule that picks one, control modes, the robot
+// configuration and the topic names.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "interface/message_families.hpp"
+
 namespace davazad {
 namespace robot {
 
+// Every enumerator but CUSTOM has its row in the model table (interface/robot_models.hpp).
 enum class RobotType : int32_t { G1 = 0, H1 = 1, H1_2 = 2, GO2 = 3, CUSTOM = 99 };
 
 // HG selects the davazad_hg family; every other value selects davazad_go.
@@ -15,6 +19,23 @@ enum class MessageType : int32_t { HG = 0, GO2 = 1 };
 
 // Sent as the HG command's mode_pr byte.
 enum class PyControlMode : int32_t { PR = 0, AB = 1 };
+
+// The one rule that picks a family: HG for MessageType::HG, GO2 for any other value.
+inline bool SelectsHg(MessageType message_type) { return message_type == MessageType::HG; }
+
+// Calls f with the traits of the family that message_type selects (HgFamily or Go2Family).
+template <class F>
+decltype(auto) VisitFamily(MessageType message_type, F&& f) {
+  if (SelectsHg(message_type)) {
+    return f(HgFamily{});
+  }
+  return f(Go2Family{});
+}
+
+// "HG" or "GO2".
+inline const char* FamilyName(MessageType message_type) {
+  return VisitFamily(message_type, [](auto family) { return decltype(family)::kName; });
+}
 
 struct RobotConfig {
   RobotType robot_type;
@@ -27,17 +48,12 @@ struct RobotConfig {
 };
 
 // Namespace-scope constants: every including unit holds its own equal copy.
-const std::string HG_CMD_TOPIC = "rt/lowcmd";
-const std::string HG_STATE_TOPIC = "rt/lowstate";
-const std::string GO2_CMD_TOPIC = "rt/lowcmd";
-const std::string GO2_STATE_TOPIC = "rt/lowstate";
+const std::string HG_CMD_TOPIC = HgFamily::kCmdTopic;
+const std::string HG_STATE_TOPIC = HgFamily::kStateTopic;
+const std::string GO2_CMD_TOPIC = Go2Family::kCmdTopic;
+const std::string GO2_STATE_TOPIC = Go2Family::kStateTopic;
 const std::string WIRELESS_CONTROLLER_TOPIC = "rt/wirelesscontroller";
 const std::string ODOM_TOPIC = "rt/odommodestate";
-
-const RobotConfig G1_HG_CONFIG(RobotType::G1, MessageType::HG, 29, "G1-HG");
-const RobotConfig H1_GO2_CONFIG(RobotType::H1, MessageType::GO2, 19, "H1-GO2");
-const RobotConfig H1_2_HG_CONFIG(RobotType::H1_2, MessageType::HG, 29, "H1-2-HG");
-const RobotConfig GO2_GO2_CONFIG(RobotType::GO2, MessageType::GO2, 12, "GO2-GO2");
 
 }  // namespace robot
 }  // namespace davazad

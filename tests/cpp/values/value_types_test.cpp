@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/robot_models.hpp"
 #include "interface/robot_types.hpp"
 #include "interface/value_types.hpp"
 

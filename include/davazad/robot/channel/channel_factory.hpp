@@ -29,6 +29,9 @@ namespace robot {
 // name an interface.
 std::string MakeNetworkInterfaceConfig(const std::string& networkInterface);
 
+// How long CreateSendChannel waits after creating a writer (100 ms).
+constexpr uint64_t kWriterMatchPauseMicrosec = 100000;
+
 class ChannelFactory {
  public:
   static ChannelFactory* Instance();
@@ -42,8 +45,8 @@ class ChannelFactory {
   void Init(int32_t domainId, const std::string& networkInterface);
   void Release();
 
-  // A topic with a writer. Pauses the caller 100 ms after the writer exists, so that
-  // discovery can match it before its first sample. Throws DdsException.
+  // A topic with a writer. Pauses the caller kWriterMatchPauseMicrosec after the writer exists,
+  // so that discovery can match it before its first sample. Throws DdsException.
   template <typename MSG>
   common::DdsTopicChannelPtr<MSG> CreateSendChannel(const std::string& name) {
     std::shared_ptr<common::DdsFactoryModel> model = GetInitedModel();
@@ -52,7 +55,7 @@ class ChannelFactory {
                                                               model->GetTopicQos()));
     channel->SetWriter(std::make_shared<common::DdsWriter<MSG>>(
         model->GetPublisher(), channel->GetTopic(), model->GetWriterQos()));
-    common::MicroSleep(100000);
+    common::MicroSleep(kWriterMatchPauseMicrosec);
     return channel;
   }
 
