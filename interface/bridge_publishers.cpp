@@ -22,55 +22,54 @@ void FillImu(IMU& out, const PyImuState& imu) {
 }
 
 void RequireMotorEntries(const PyMotorState& motor, int n, bool with_voltage) {
-  RequireEntries("q", motor.q.size(), n);
-  RequireEntries("dq", motor.dq.size(), n);
-  RequireEntries("ddq", motor.ddq.size(), n);
-  RequireEntries("tau_est", motor.tau_est.size(), n);
-  RequireEntries("temperature", motor.temperature.size(), n);
-  if (with_voltage) {
-    RequireEntries("voltage", motor.voltage.size(), n);
-  }
+  detail::ForEachMotorStateMember(
+      [&](const char* name, const auto& sequence) {
+        if (with_voltage || static_cast<const void*>(&sequence) != &motor.voltage) {
+          RequireEntries(name, sequence.size(), n);
+        }
+      },
+      motor);
 }
 
 }  // namespace
 
 void DravikInterface::PublishLowState(const PyLowState& state) {
+  if (IsHg()) {
+    SendLowState<HgLowState>(state);
+  } else {
+    SendLowState<GoLowState>(state);
+  }
+}
+
+template <class LowState>
+void DravikInterface::SendLowState(const PyLowState& state) {
+  constexpr bool hg = kIsHgMessage<LowState>;
   const int n = config_.num_motors;
   // Only the sequences the family sends are read; GO2 state carries no voltage.
-  RequireMotorEntries(state.motor, n, IsHg());
+  RequireMotorEntries(state.motor, n, hg);
   const auto count = static_cast<std::size_t>(n);
   const PyMotorState& motor = state.motor;
-  if (IsHg()) {
-    HgLowState msg;
-    FillImu(msg.imu_state, state.imu);
-    for (std::size_t i = 0; i < count; ++i) {
-      auto& m = msg.motor_state.at(i);
-      m.q = motor.q[i];
-      m.dq = motor.dq[i];
-      m.ddq = motor.ddq[i];
-      m.tau_est = motor.tau_est[i];
+  LowState msg;
+  FillImu(msg.imu_state, state.imu);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& m = msg.motor_state.at(i);
+    m.q = motor.q[i];
+    m.dq = motor.dq[i];
+    m.ddq = motor.ddq[i];
+    m.tau_est = motor.tau_est[i];
+    if constexpr (hg) {
       m.temperature[0] = static_cast<int16_t>(static_cast<uint16_t>(motor.temperature[i]));
       m.vol = motor.voltage[i];
-    }
-    msg.tick = state.tick;
-    msg.mode_machine = state.mode_machine;
-    msg.crc = MessageCrc(msg);
-    FamilyPublisher<HgLowState>(lowstate_publisher_)->Write(msg, 0);
-  } else {
-    GoLowState msg;
-    FillImu(msg.imu_state, state.imu);
-    for (std::size_t i = 0; i < count; ++i) {
-      auto& m = msg.motor_state.at(i);
-      m.q = motor.q[i];
-      m.dq = motor.dq[i];
-      m.ddq = motor.ddq[i];
-      m.tau_est = motor.tau_est[i];
+    } else {
       m.temperature = static_cast<uint8_t>(motor.temperature[i]);
     }
-    msg.tick = state.tick;
-    msg.crc = MessageCrc(msg);
-    FamilyPublisher<GoLowState>(lowstate_publisher_)->Write(msg, 0);
   }
+  msg.tick = state.tick;
+  if constexpr (hg) {
+    msg.mode_machine = state.mode_machine;
+  }
+  msg.crc = MessageCrc(msg);
+  FamilyPublisher<LowState>(lowstate_publisher_)->Write(msg, 0);
 }
 
 void DravikInterface::PublishWirelessController(const PyWirelessController& controller) {

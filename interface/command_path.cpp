@@ -30,21 +30,14 @@ void DravikInterface::StartCommandThread() {
 void DravikInterface::WriteLowCommand(const PyMotorCommand& cmd) {
   // The command thread reads entries 0 to n-1 of every sequence on every cycle.
   const int n = config_.num_motors;
-  RequireEntries("q_target", cmd.q_target.size(), n);
-  RequireEntries("dq_target", cmd.dq_target.size(), n);
-  RequireEntries("kp", cmd.kp.size(), n);
-  RequireEntries("kd", cmd.kd.size(), n);
-  RequireEntries("tau_ff", cmd.tau_ff.size(), n);
+  detail::ForEachMotorCommandMember(
+      [n](const char* name, const std::vector<float>& sequence) { RequireEntries(name, sequence.size(), n); }, cmd);
   command_buffer_.SetData(ToMotorCommand(cmd));
 }
 
 MotorCommand DravikInterface::ToMotorCommand(const PyMotorCommand& cmd) const {
   MotorCommand out(0);
-  out.q_target = cmd.q_target;
-  out.dq_target = cmd.dq_target;
-  out.kp = cmd.kp;
-  out.kd = cmd.kd;
-  out.tau_ff = cmd.tau_ff;
+  detail::CopyMembers(out, cmd);
   return out;
 }
 

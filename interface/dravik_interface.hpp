@@ -95,6 +95,8 @@ class DravikInterface {
 
   template <class LowCmd>
   void SendCommand(const MotorCommand& cmd);
+  template <class LowState>
+  void SendLowState(const PyLowState& state);
 
   void LowStateHandler(const void* msg);
   void IncomingCommandHandler(const void* msg);
@@ -102,6 +104,8 @@ class DravikInterface {
   void OdomStateHandler(const void* msg);
   void ProcessHgLowState(const HgLowState& state);
   void ProcessGo2LowState(const GoLowState& state);
+  template <class LowState>
+  void ProcessLowState(const LowState& state);
 
   template <class MSG>
   std::shared_ptr<ChannelPublisher<MSG>> FamilyPublisher(const std::shared_ptr<void>& p) const {

@@ -45,14 +45,15 @@ MotorCommand ToIncomingCommand(const LowCmd& msg, int n) {
 // in pieces can be split by theirs.
 void PrintLine(const std::string& line) { std::cout << (line + '\n') << std::flush; }
 
-// Copies the received message whole into `out` and checks its stamp; a mismatch prints `error`.
+// Copies the received message whole into `out` and checks its stamp; a mismatch prints
+// "[ERROR] <what> CRC Error (<family>)".
 template <class MSG>
-bool CopyChecked(const void* msg, MSG& out, const char* error) {
+bool CopyChecked(const void* msg, MSG& out, const char* what) {
   std::memcpy(static_cast<void*>(&out), msg, sizeof out);
   if (out.crc == MessageCrc(out)) {
     return true;
   }
-  PrintLine(error);
+  PrintLine(std::string("[ERROR] ") + what + " CRC Error (" + FamilyOf<MSG>::kName + ")");
   return false;
 }
 
@@ -62,18 +63,19 @@ void DravikInterface::LowStateHandler(const void* msg) {
   // The check runs on a local copy of the whole image, padding included.
   if (IsHg()) {
     HgLowState state;
-    if (CopyChecked(msg, state, "[ERROR] low_state CRC Error (HG)")) {
+    if (CopyChecked(msg, state, "low_state")) {
       ProcessHgLowState(state);
     }
   } else {
     GoLowState state;
-    if (CopyChecked(msg, state, "[ERROR] low_state CRC Error (GO2)")) {
+    if (CopyChecked(msg, state, "low_state")) {
       ProcessGo2LowState(state);
     }
   }
 }
 
-void DravikInterface::ProcessHgLowState(const HgLowState& s) {
+template <class LowState>
+void DravikInterface::ProcessLowState(const LowState& s) {
   const int n = config_.num_motors;
   MotorState motors(n);
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
@@ -81,44 +83,40 @@ void DravikInterface::ProcessHgLowState(const HgLowState& s) {
     motors.q[i] = m.q;
     motors.dq[i] = m.dq;
     motors.tau_est[i] = m.tau_est;
-    motors.temperature[i] = m.temperature[0];
-    motors.voltage[i] = m.vol;
-  }
-  motor_state_buffer_.SetData(std::move(motors));
-  imu_buffer_.SetData(ToImuState(s.imu_state));
-
-  const uint8_t previous = mode_machine_.load();
-  if (previous != s.mode_machine) {
-    if (previous == 0) {
-      PrintLine(config_.name + " type: " + std::to_string(static_cast<unsigned>(s.mode_machine)));
+    if constexpr (kIsHgMessage<LowState>) {
+      motors.temperature[i] = m.temperature[0];
+      motors.voltage[i] = m.vol;
+    } else {
+      motors.temperature[i] = m.temperature;
     }
-    mode_machine_.store(s.mode_machine);
-  }
-}
-
-void DravikInterface::ProcessGo2LowState(const GoLowState& s) {
-  const int n = config_.num_motors;
-  MotorState motors(n);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-    const auto& m = s.motor_state.at(i);
-    motors.q[i] = m.q;
-    motors.dq[i] = m.dq;
-    motors.tau_est[i] = m.tau_est;
-    motors.temperature[i] = m.temperature;
   }
   motor_state_buffer_.SetData(std::move(motors));
   imu_buffer_.SetData(ToImuState(s.imu_state));
+
+  if constexpr (kIsHgMessage<LowState>) {
+    const uint8_t previous = mode_machine_.load();
+    if (previous != s.mode_machine) {
+      if (previous == 0) {
+        PrintLine(config_.name + " type: " + std::to_string(static_cast<unsigned>(s.mode_machine)));
+      }
+      mode_machine_.store(s.mode_machine);
+    }
+  }
 }
+
+void DravikInterface::ProcessHgLowState(const HgLowState& state) { ProcessLowState(state); }
+
+void DravikInterface::ProcessGo2LowState(const GoLowState& state) { ProcessLowState(state); }
 
 void DravikInterface::IncomingCommandHandler(const void* msg) {
   if (IsHg()) {
     HgLowCmd cmd;
-    if (CopyChecked(msg, cmd, "[ERROR] incoming low_cmd CRC Error (HG)")) {
+    if (CopyChecked(msg, cmd, "incoming low_cmd")) {
       incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
     }
   } else {
     GoLowCmd cmd;
-    if (CopyChecked(msg, cmd, "[ERROR] incoming low_cmd CRC Error (GO2)")) {
+    if (CopyChecked(msg, cmd, "incoming low_cmd")) {
       incoming_command_buffer_.SetData(ToIncomingCommand(cmd, config_.num_motors));
     }
   }
@@ -154,18 +152,12 @@ PyLowState DravikInterface::ReadLowState() {
   PyLowState out(config_.num_motors);
   const std::shared_ptr<MotorState> motors = motor_state_buffer_.GetData();
   const std::shared_ptr<ImuState> imu = imu_buffer_.GetData();
+  // A stored motor state holds n entries in every sequence, ddq always zeros.
   if (motors) {
-    out.motor.q = motors->q;
-    out.motor.dq = motors->dq;
-    out.motor.tau_est = motors->tau_est;
-    out.motor.temperature = motors->temperature;
-    out.motor.voltage = motors->voltage;
+    detail::CopyMembers(out.motor, *motors);
   }
   if (imu) {
-    out.imu.rpy = imu->rpy;
-    out.imu.omega = imu->omega;
-    out.imu.quat = imu->quat;
-    out.imu.accel = imu->accel;
+    detail::CopyMembers(out.imu, *imu);
   }
   out.mode_machine = mode_machine_.load();
   return out;
@@ -174,11 +166,7 @@ PyLowState DravikInterface::ReadLowState() {
 PyMotorCommand DravikInterface::ReadIncomingCommand() {
   PyMotorCommand out(config_.num_motors);
   if (const std::shared_ptr<MotorCommand> cmd = incoming_command_buffer_.GetData()) {
-    out.q_target = cmd->q_target;
-    out.dq_target = cmd->dq_target;
-    out.kp = cmd->kp;
-    out.kd = cmd->kd;
-    out.tau_ff = cmd->tau_ff;
+    detail::CopyMembers(out, *cmd);
   }
   return out;
 }
