@@ -1,22 +1,21 @@
-# Compiles our IDL with Cyclone's idlc into C types, topic descriptors and type information, and
-# adds them to a target: libddsc's own serializer and idlc's output are the independent oracles
-# of the CDR tests and the baseline of the CDR benchmark.
+# Compiles our IDL with Cyclone's idlc into C types, topic descriptors and type information, once,
+# as the library `idlc_oracle`: libddsc's own serializer over these types and idlc's output are
+# the independent oracles of the tests and the baseline of the CDR benchmark.
 find_program(IDLC_EXECUTABLE idlc REQUIRED)
 
-function(dravik_idlc_oracle target)
-  set(dir ${CMAKE_CURRENT_BINARY_DIR}/idlc_${target})
-  set(srcs)
-  foreach(idl go2/davazad_go hg/davazad_hg)
-    get_filename_component(stem ${idl} NAME)
-    add_custom_command(
-      OUTPUT ${dir}/${stem}.c ${dir}/${stem}.h
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND ${IDLC_EXECUTABLE} -l c -o ${dir} ${PROJECT_SOURCE_DIR}/idl/${idl}.idl
-      DEPENDS ${PROJECT_SOURCE_DIR}/idl/${idl}.idl
-      COMMENT "idlc ${idl}.idl"
-      VERBATIM)
-    list(APPEND srcs ${dir}/${stem}.c)
-  endforeach()
-  target_sources(${target} PRIVATE ${srcs})
-  target_include_directories(${target} PRIVATE ${dir})
-endfunction()
+set(idlc_dir ${CMAKE_BINARY_DIR}/idlc_oracle)
+set(idlc_sources)
+foreach(idl go2/davazad_go hg/davazad_hg)
+  get_filename_component(stem ${idl} NAME)
+  add_custom_command(
+    OUTPUT ${idlc_dir}/${stem}.c ${idlc_dir}/${stem}.h
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${idlc_dir}
+    COMMAND ${IDLC_EXECUTABLE} -l c -o ${idlc_dir} ${PROJECT_SOURCE_DIR}/idl/${idl}.idl
+    DEPENDS ${PROJECT_SOURCE_DIR}/idl/${idl}.idl
+    COMMENT "idlc ${idl}.idl"
+    VERBATIM)
+  list(APPEND idlc_sources ${idlc_dir}/${stem}.c)
+endforeach()
+add_library(idlc_oracle STATIC ${idlc_sources})
+target_include_directories(idlc_oracle PUBLIC ${idlc_dir})
+target_link_libraries(idlc_oracle PUBLIC CycloneDDS::ddsc)
