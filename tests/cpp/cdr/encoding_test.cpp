@@ -62,7 +62,9 @@ TEST(Encoding, PayloadLengthsHeadersAndDheaders)
       EXPECT_EQ(b[1], ev == X1 ? 0x01 : 0x07);
       EXPECT_EQ(b[2], 0x00);
       EXPECT_EQ(b[3], pad);
-      if (ev == X2 && c.dheader_at >= 0) EXPECT_EQ(le32(b, 4 + c.dheader_at), c.dheader);
+      if (ev == X2 && c.dheader_at >= 0) {
+        EXPECT_EQ(le32(b, 4 + c.dheader_at), c.dheader);
+      }
     }
   }
 }
@@ -202,7 +204,9 @@ TEST(Decoding, AcceptsPlainCdrAndCdr2OnlyWhateverTheOptions)
     hg::LowCmd_ back;
     EXPECT_EQ(cdr::deserialize(back, b.data(), b.size()), c.accepted)
         << std::hex << int(c.b0) << " " << int(c.b1) << " " << int(c.b2) << " " << int(c.b3);
-    if (c.accepted) EXPECT_TRUE(same_image(back, v));
+    if (c.accepted) {
+      EXPECT_TRUE(same_image(back, v));
+    }
   }
 }
 
