@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 VENV := .venv
 
-.PHONY: setup build test test-cpp test-python module demo bench sanitize check-debian13 clean
+.PHONY: setup build test test-cpp test-python module demo bench sanitize check-debian13 format lint clean
 PY := $(VENV)/bin/python
 # The module is reinstalled only when a source of it changed; scikit-build-core keeps its
 # build directory (build-py/) so a reinstall recompiles only what changed.
@@ -69,5 +69,25 @@ sanitize:
 check-debian13:
 	@JOBS=$(JOBS) scripts/check-debian13.sh
 
+# One style for every C and C++ file, written down in .clang-format; Debian 12 and 13 both offer
+# clang-format 19, so both format alike.
+CLANG_FORMAT := clang-format-19
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp' '*.h' '*.c')
+
+format:
+	@EXTRA_DEBS=$(CLANG_FORMAT) scripts/setup.sh
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+# Formatting, includes that point up the layer stack, and a build of everything (layers, module,
+# tests, benchmarks) in which every warning is an error.
+lint:
+	@EXTRA_DEBS=$(CLANG_FORMAT) scripts/setup.sh
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
+	scripts/check-layers
+	$(CMAKE) -S . -B build-lint -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_BUILD_TESTS=ON \
+	  -DDRAVIK_BUILD_BENCH=ON -DDRAVIK_BUILD_MODULE=ON -DPython_EXECUTABLE=$(CURDIR)/$(PY) \
+	  -Dpybind11_DIR="$$($(PY) -m pybind11 --cmakedir)" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror"
+	$(CMAKE) --build build-lint -j $(JOBS)
+
 clean:
-	rm -rf build build-bench build-asan build-tsan build-fuzz build-py $(MODULE_STAMP)
+	rm -rf build build-bench build-asan build-tsan build-fuzz build-lint build-py $(MODULE_STAMP)
