@@ -1,3 +1,6 @@
+// The motor-count checks: a configuration has no more motors than its family's messages
+// carry, and a caller's sequence holds an entry for every motor.
+
 #include "interface/motor_limits.hpp"
 
 #include <stdexcept>

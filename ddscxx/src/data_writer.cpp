@@ -1,3 +1,6 @@
+// Writers: creation on a publisher and topic, writing (refused in a forked child), and the
+// publication-matched status.
+
 #include "dds/pub/DataWriter.hpp"
 
 namespace org {

@@ -1,3 +1,6 @@
+// Entity deletion, and the count of fork() calls that tells an entity made in this process
+// from one inherited from its parent, which is left alone.
+
 #include "org/eclipse/cyclonedds/core/EntityDelegate.hpp"
 
 #include <pthread.h>

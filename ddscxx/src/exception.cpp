@@ -1,3 +1,5 @@
+// libddsc return codes mapped to the binding's exceptions.
+
 #include "dds/core/Exception.hpp"
 
 #include <dds/dds.h>

@@ -1,3 +1,6 @@
+// Topic creation from our sertype, with the reference counting that keeps the sertype valid
+// whether the library takes it, takes an equal older one instead, or refuses the topic.
+
 #include "dds/topic/Topic.hpp"
 
 #include <dds/ddsi/ddsi_sertype.h>

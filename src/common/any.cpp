@@ -1,3 +1,5 @@
+// The run-time test of whether a value held by Any is one of the number types.
+
 #include "davazad/common/any.hpp"
 
 namespace davazad {

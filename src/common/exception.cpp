@@ -1,3 +1,6 @@
+// Exception's text and throw site, the names of its subclasses, and the checks of
+// operating-system results that report a failure and abort unless asked only to report.
+
 #include "davazad/common/exception.hpp"
 
 #include <sys/syscall.h>

@@ -1,3 +1,6 @@
+// Futures: delivering an outcome once and waiting for it against a deadline on the monotonic
+// clock.
+
 #include "davazad/common/future.hpp"
 
 #include <string>

@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_ANY_HPP
 #define DAVAZAD_COMMON_ANY_HPP
+// Any, the type-erased value that configurations and futures carry, with the exact cast and
+// the number cast that converts between number types and refuses values that do not fit.
 
 #include <cmath>
 #include <limits>

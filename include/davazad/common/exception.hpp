@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_EXCEPTION_HPP
 #define DAVAZAD_COMMON_EXCEPTION_HPP
+// Exceptions of the runtime: the error-code table, Exception and its subclasses, the throw
+// macro that records the throw site, and the checks of operating-system results.
 
 #include <cstdint>
 #include <exception>

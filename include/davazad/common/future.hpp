@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_FUTURE_HPP
 #define DAVAZAD_COMMON_FUTURE_HPP
+// Futures: the outcome of one piece of work (a result or a fault message, set once) and the
+// waits for it; the base of Thread.
 
 #include <atomic>
 #include <cstdint>

@@ -1,3 +1,6 @@
+// Creation of the participant, publisher and subscriber wrappers, with the binding's failures
+// turned into DdsException.
+
 #include "davazad/common/dds/dds_entity.hpp"
 
 #include "davazad/common/dds/dds_error.hpp"

@@ -1,3 +1,6 @@
+// Turning a failure of the DDS binding into a logged DdsException that carries the caller's
+// throw site.
+
 #include "davazad/common/dds/dds_error.hpp"
 
 #include "davazad/common/exception.hpp"

@@ -1,3 +1,5 @@
+// Set-up of the process's DDS model: participant, publisher and subscriber, in that order.
+
 #include "davazad/common/dds/dds_factory_model.hpp"
 
 namespace davazad {

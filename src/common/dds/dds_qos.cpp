@@ -1,3 +1,6 @@
+// The QoS policies this library sets and each entity kind's defaults: shared ownership for
+// topics, volatile durability and keep-last-1 history for writers and readers.
+
 #include "davazad/common/dds/dds_qos.hpp"
 
 namespace davazad {

@@ -1,3 +1,6 @@
+// The JSON reader over rapidjson: depth check before parsing, refusal of embedded NULs, and
+// the conversion of the document to Any.
+
 #include "davazad/common/json/json.hpp"
 
 #include <rapidjson/document.h>

@@ -1,3 +1,5 @@
+// Log buffers: bounded appends, hand-over of everything held, and the locked variant.
+
 #include "davazad/common/log/log_buffer.hpp"
 
 #include <iostream>

@@ -1,3 +1,5 @@
+// The names of log levels and store types, looked up both ways.
+
 #include "davazad/common/log/log_decl.hpp"
 
 #include <iterator>

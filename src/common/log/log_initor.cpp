@@ -1,3 +1,6 @@
+// Reading the log configuration (clamping its numbers), building stores and loggers, and the
+// process-wide logger lookup, set-up and teardown under one mutex.
+
 #include "davazad/common/log/log_initor.hpp"
 
 #include <algorithm>

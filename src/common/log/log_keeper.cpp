@@ -1,3 +1,6 @@
+// Log file naming (beside the executable when nothing is configured), appending, and rotation
+// that touches only files whose names match the log file's literally.
+
 #include "davazad/common/log/log_keeper.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Each log store paired with its writer.
+
 #include "davazad/common/log/log_store.hpp"
 
 #include "davazad/common/log/log_writer.hpp"

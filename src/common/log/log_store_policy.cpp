@@ -1,3 +1,5 @@
+// The default settings of a log store and its dump.
+
 #include "davazad/common/log/log_store_policy.hpp"
 
 #include <iostream>

@@ -1,3 +1,6 @@
+// The log writers: direct writes, buffered writes on the logging thread, and the writer
+// thread that pins itself, retries a failed write and writes what is left at the end.
+
 #include "davazad/common/log/log_writer.hpp"
 
 #include <iostream>

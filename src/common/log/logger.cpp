@@ -1,3 +1,5 @@
+// The record prefix a logger writes: time, level, process id and thread id.
+
 #include "davazad/common/log/logger.hpp"
 
 #include <iomanip>

@@ -1,3 +1,6 @@
+// The loops of a recurrent thread: on a timerfd grid that skips missed ticks, or back to back
+// for a zero period; failures of the function are printed and the loop goes on.
+
 #include "davazad/common/thread/recurrent_thread.hpp"
 
 #include <sys/timerfd.h>

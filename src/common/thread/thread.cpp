@@ -1,3 +1,6 @@
+// Starting a detached thread, naming and pinning it, delivering its outcome, its priority, and
+// waits that stay safe in a forked child.
+
 #include "davazad/common/thread/thread.hpp"
 
 #include <sched.h>

@@ -1,3 +1,5 @@
+// Reading a whole file, and opening, writing and closing a log file's descriptor.
+
 #include "davazad/common/utility/file.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Path and file-system operations over the POSIX calls, each failure a FileException or
+// IOException that names the path and errno.
+
 #include "davazad/common/utility/filesystem_helper.hpp"
 
 #include <dirent.h>

@@ -1,3 +1,6 @@
+// Mutex and MutexCond over POSIX threads; a failing call ends the process, except in a
+// destructor, which only reports.
+
 #include "davazad/common/utility/mutex.hpp"
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// Process ids and the executable's path from /proc, thread names, CPU pinning and scheduling
+// through the pthread calls.
+
 #include "davazad/common/utility/os_helper.hpp"
 
 #include <sched.h>

@@ -1,3 +1,5 @@
+// Trimming, ASCII upper case and the suffix test.
+
 #include "davazad/common/utility/string_helper.hpp"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The sleep that resumes after signals, the monotonic clock, and the local time stamp of log
+// records.
+
 #include "davazad/common/utility/time_helper.hpp"
 
 #include <cerrno>

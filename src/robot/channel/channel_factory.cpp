@@ -1,3 +1,6 @@
+// The process-wide channel factory: the network-interface configuration of the domain, set-up
+// once per process, and the refusal to use DDS in a child forked after set-up.
+
 #include "davazad/robot/channel/channel_factory.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// A reader callback, and any copy of it, calls its handler; one without a handler does nothing.
+
 #include <gtest/gtest.h>
 
 #include "davazad/common/dds/dds_reader_callback.hpp"

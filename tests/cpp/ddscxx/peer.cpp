@@ -1,3 +1,6 @@
+// The peer roles: write or read a seeded sequence of samples through this binding or through
+// libddsc's C API with idlc's types, and the spawning of peers in other processes.
+
 #include "peer.hpp"
 
 #include <spawn.h>

@@ -1,3 +1,6 @@
+// The JSON reader: number classes, structures, strings with NULs, malformed texts and their
+// offsets, and refused deep nesting.
+
 #include <string>
 #include <typeinfo>
 

@@ -1,3 +1,6 @@
+// The log configuration: logger lookup by nearest ancestor, names, clamped numbers, paths,
+// stores no policy enables, and the errors and missing files that leave no loggers.
+
 #include <memory>
 #include <string>
 #include <vector>

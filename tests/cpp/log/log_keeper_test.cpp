@@ -1,3 +1,6 @@
+// Log files: naming, creation mode, appending, rotation and the file number it keeps, literal
+// name matching, and failed writes.
+
 #include <sys/stat.h>
 #include <unistd.h>
 

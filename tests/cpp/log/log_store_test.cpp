@@ -1,3 +1,6 @@
+// Log buffers and stores: flush threshold and size limit, when file stores write, the writer
+// thread's pinning and retries, and records that stay whole lines.
+
 #include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,4 +1,6 @@
 #pragma once
+// Helpers of the log tests: a temporary directory per test, whole-file reads and writes, and a
+// bounded wait for a condition.
 
 #include <stdlib.h>
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+// Loggers: the record prefix and arguments, the level gate, a logger without store, and the
+// names of levels and store types.
+
 #include <sys/syscall.h>
 #include <unistd.h>
 

@@ -1,3 +1,5 @@
+// The path helpers and the text helpers the log system uses.
+
 #include <string>
 
 #include <gtest/gtest.h>

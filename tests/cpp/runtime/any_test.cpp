@@ -1,3 +1,5 @@
+// Any: held text, emptiness, exact casts, number casts and their refusals, and deep copies.
+
 #include "davazad/common/any.hpp"
 
 #include <gtest/gtest.h>

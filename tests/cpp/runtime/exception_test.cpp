@@ -1,3 +1,6 @@
+// Exceptions: each class's code, name and text, the recorded throw site, copies and moves, and
+// the checks of operating-system results, aborting ones included.
+
 #include "davazad/common/exception.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Futures: one outcome only, faults as exceptions, time-outs, and waiters woken from another
+// thread.
+
 #include "davazad/common/future.hpp"
 
 #include <gtest/gtest.h>

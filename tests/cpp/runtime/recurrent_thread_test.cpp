@@ -1,3 +1,6 @@
+// Recurrent threads: calls on the timer grid, overruns without catch-up, zero period, stopping
+// on release, and failures that do not end the loop.
+
 #include "davazad/common/thread/recurrent_thread.hpp"
 
 #include <gtest/gtest.h>

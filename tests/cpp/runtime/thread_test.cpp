@@ -1,3 +1,6 @@
+// Threads: result and fault delivery, the system name, CPU pinning, waiting on destruction,
+// and scheduling priority, granted or refused with the reason.
+
 #include "davazad/common/thread/thread.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The operating-system helpers: executable and ids, the log time stamp, a sleep that signals
+// do not shorten, and timed condition waits.
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>

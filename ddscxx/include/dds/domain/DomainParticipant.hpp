@@ -1,4 +1,6 @@
 #pragma once
+// The participant: joins a DDS domain, configured by a text of its own or by the library's
+// defaults, and hands out the default QoS of the entities created under it.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,6 @@
 #pragma once
+// Typed writers over one libddsc writer each. A writer keeps its publisher and topic alive;
+// writing throws when the library refuses the sample.
 
 #include <cstddef>
 

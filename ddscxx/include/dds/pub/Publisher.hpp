@@ -1,4 +1,6 @@
 #pragma once
+// The publisher: one libddsc publisher that keeps its participant alive, and the default QoS
+// of the writers created on it.
 
 #include <cstddef>
 

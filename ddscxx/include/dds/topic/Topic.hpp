@@ -1,4 +1,6 @@
 #pragma once
+// Typed topics: each registers its message type with the library and keeps its participant
+// alive; readers and writers share the untyped topic entity.
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// The JSON reader of the log configuration: a text to Any, with a nesting limit.
 
 #include <string>
 

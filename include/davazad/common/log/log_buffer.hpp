@@ -1,4 +1,6 @@
 #pragma once
+// In-memory buffers of log records bound for a file: a bounded one, and one that logging
+// threads and a writer thread share.
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Log levels and store types, and their names as the log configuration writes them.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// The log system's set-up: reads the configuration, builds the stores and loggers it names and
+// finds the logger for a name.
 
 #include <cstdint>
 #include <map>

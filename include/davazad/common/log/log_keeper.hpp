@@ -1,4 +1,5 @@
 #pragma once
+// The log file of a file store: appending, and rotation at the size limit.
 
 #include <cstdint>
 #include <memory>

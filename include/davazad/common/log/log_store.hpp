@@ -1,4 +1,6 @@
 #pragma once
+// Log stores, the destinations loggers write to: standard output, standard error, a file
+// written by the logging threads, or a file written by a writer thread.
 
 #include <memory>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// The configured settings of one log store: type, file name and rotation limits, writer
+// thread period and CPU.
 
 #include <cstdint>
 #include <string>

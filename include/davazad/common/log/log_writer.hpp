@@ -1,4 +1,6 @@
 #pragma once
+// The ways a store's records are written: at once to a file descriptor, collected and written
+// by the logging thread, or collected and written by a writer thread.
 
 #include <atomic>
 #include <cstdint>

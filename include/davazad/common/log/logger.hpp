@@ -1,4 +1,6 @@
 #pragma once
+// Loggers, which format records and hand them to their store, and the process-wide entries:
+// look up a logger by name, set logging up, tear it down.
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_THREAD_RECURRENT_THREAD_HPP
 #define DAVAZAD_COMMON_THREAD_RECURRENT_THREAD_HPP
+// A thread that calls one function once per period of a monotonic timer until it is stopped;
+// the log writer and the command writer run on one.
 
 #include <atomic>
 #include <cstdint>

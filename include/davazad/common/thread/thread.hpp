@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_THREAD_THREAD_HPP
 #define DAVAZAD_COMMON_THREAD_THREAD_HPP
+// Thread: runs one function on a new named thread, optionally pinned to a CPU, and delivers its
+// result or failure through a future.
 
 #include <pthread.h>
 #include <sys/types.h>

@@ -1,4 +1,5 @@
 #pragma once
+// Reading a whole file, and File, an owned descriptor that a log file is written through.
 
 #include <sys/types.h>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Path handling and the file-system operations the log system needs: directories, listing,
+// sizes, renames, removal and complete writes.
 
 #include <sys/types.h>
 

@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_UTILITY_MUTEX_HPP
 #define DAVAZAD_COMMON_UTILITY_MUTEX_HPP
+// Locks of the runtime over POSIX threads: a mutex, a mutex with a condition timed on the
+// monotonic clock, and the guard that holds either.
 
 #include <pthread.h>
 

@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_UTILITY_OS_HELPER_HPP
 #define DAVAZAD_COMMON_UTILITY_OS_HELPER_HPP
+// Process and thread facilities of the operating system: ids, the executable's path, thread
+// names, CPU pinning and scheduling.
 
 #include <pthread.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Small text helpers: trimming, ASCII upper case, suffix test, and conversion to and from text.
 
 #include <sstream>
 #include <string>

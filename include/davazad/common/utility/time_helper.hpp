@@ -1,5 +1,7 @@
 #ifndef DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
 #define DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
+// Time helpers: a sleep that signals do not cut short, the monotonic clock in nanoseconds, and
+// the wall-clock stamp of log records.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// Owner of one libddsc participant and of the configured domain it shares with the other
+// participants that asked for the same configuration.
 
 #include <cstdint>
 #include <memory>
