@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_ANY_HPP
-#define DAVAZAD_COMMON_ANY_HPP
+#pragma once
 // Any, the type-erased value that configurations and futures carry, with the exact cast and
 // the number cast that converts between number types and refuses values that do not fit.
 
@@ -175,5 +174,3 @@ T AnyNumberCast(const Any* value) {
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_EXCEPTION_HPP
-#define DAVAZAD_COMMON_EXCEPTION_HPP
+#pragma once
 // Exceptions of the runtime: the error-code table, Exception and its subclasses, the throw
 // macro that records the throw site, and the checks of operating-system results.
 
@@ -123,5 +122,3 @@ int32_t AssertNotEqual(int32_t r, int32_t value, bool debug, const char* file,
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

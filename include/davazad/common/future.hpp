@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_FUTURE_HPP
-#define DAVAZAD_COMMON_FUTURE_HPP
+#pragma once
 // Futures: the outcome of one piece of work (a result or a fault message, set once) and the
 // waits for it; the base of Thread.
 
@@ -81,5 +80,3 @@ protected:
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_THREAD_RECURRENT_THREAD_HPP
-#define DAVAZAD_COMMON_THREAD_RECURRENT_THREAD_HPP
+#pragma once
 // A thread that calls one function once per period of a monotonic timer until it is stopped;
 // the log writer and the command writer run on one.
 
@@ -60,5 +59,3 @@ std::shared_ptr<Thread> CreateRecurrentThreadEx(const std::string& name, int32_t
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

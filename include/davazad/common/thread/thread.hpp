@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_THREAD_THREAD_HPP
-#define DAVAZAD_COMMON_THREAD_THREAD_HPP
+#pragma once
 // Thread: runs one function on a new named thread, optionally pinned to a CPU, and delivers its
 // result or failure through a future.
 
@@ -77,5 +76,3 @@ private:
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_UTILITY_MUTEX_HPP
-#define DAVAZAD_COMMON_UTILITY_MUTEX_HPP
+#pragma once
 // Locks of the runtime over POSIX threads: a mutex, a mutex with a condition timed on the
 // monotonic clock, and the guard that holds either.
 
@@ -68,5 +67,3 @@ private:
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

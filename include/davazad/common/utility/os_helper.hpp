@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_UTILITY_OS_HELPER_HPP
-#define DAVAZAD_COMMON_UTILITY_OS_HELPER_HPP
+#pragma once
 // Process and thread facilities of the operating system: ids, the executable's path, thread
 // names, CPU pinning and scheduling.
 
@@ -41,5 +40,3 @@ private:
 
 }  // namespace common
 }  // namespace davazad
-
-#endif

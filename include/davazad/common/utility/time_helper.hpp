@@ -1,5 +1,4 @@
-#ifndef DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
-#define DAVAZAD_COMMON_UTILITY_TIME_HELPER_HPP
+#pragma once
 // Time helpers: a sleep that signals do not cut short, the monotonic clock in nanoseconds, and
 // the wall-clock stamp of log records.
 
@@ -19,5 +18,3 @@ std::string GetTimeMillisecondString();
 
 }  // namespace common
 }  // namespace davazad
-
-#endif
