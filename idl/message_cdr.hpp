@@ -50,16 +50,17 @@ struct write_op {};
 struct read_op {};
 struct move_op {};
 
-template <typename S, typename V> bool primitive_step(S& s, const V& first, size_t n, write_op) { return write(s, first, n); }
-template <typename S, typename V> bool primitive_step(S& s, V& first, size_t n, read_op) { return read(s, first, n); }
-template <typename S, typename V> bool primitive_step(S& s, const V& first, size_t n, move_op) { return move(s, first, n); }
+// The steps are inlined into each member's case, so that sizes and counts are constants there.
+template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, write_op) { return write(s, first, n); }
+template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, V& first, size_t n, read_op) { return read(s, first, n); }
+template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, move_op) { return move(s, first, n); }
 
 template <typename S, typename V> bool struct_step(S& s, const V& v, entity_properties* e, write_op) { return write(s, v, e); }
 template <typename S, typename V> bool struct_step(S& s, V& v, entity_properties* e, read_op) { return read(s, v, e); }
 template <typename S, typename V> bool struct_step(S& s, const V& v, entity_properties* e, move_op) { return move(s, v, e); }
 
 template <typename S, typename M, typename Op>
-bool member_step(S& s, entity_properties* e, M& m, Op op)
+[[gnu::always_inline]] inline bool member_step(S& s, entity_properties* e, M& m, Op op)
 {
   using plain = std::remove_const_t<M>;
   using element = typename array_traits<plain>::element;
@@ -83,8 +84,10 @@ bool member_step(S& s, entity_properties* e, M& m, Op op)
   return ok && s.finish_member(e);
 }
 
+// One out-of-line body per type, stream and operation, with every member's step inlined into
+// it; a nested struct's members are walked by that struct's own body.
 template <typename S, typename V, typename Op>
-bool walk(S& s, V& v, entity_properties* props, Op op)
+[[gnu::noinline, gnu::flatten]] bool walk(S& s, V& v, entity_properties* props, Op op)
 {
   using T = std::remove_const_t<V>;
   if (props == nullptr || !s.start_struct(*props)) return false;
@@ -116,6 +119,41 @@ bool move(S& str, const T& instance, entity_properties* props)
   return detail::walk(str, instance, props, detail::move_op{});
 }
 
+namespace detail {
+
+// The first call's part of get_type_props, kept out of line so that every later call stays a
+// short pass over the presence marks.
+template <typename T>
+[[gnu::noinline, gnu::cold]] std::vector<entity_properties>& build_type_props(
+    std::vector<entity_properties>& props, std::mutex& mtx, entity_properties*& props_end,
+    std::atomic_bool& built)
+{
+  std::lock_guard<std::mutex> lock(mtx);
+  if (built.load(std::memory_order_relaxed)) {
+    for (entity_properties* e = props.data(); e != props_end; ++e) e->is_present = false;
+    return props;
+  }
+
+  props.clear();
+  props.emplace_back(0, 0, false, bit_bound::bb_unset, extensibility::ext_final, true);
+  const T probe{};
+  for (uint32_t id = 0; id < cdr_members<T>::count; ++id) {
+    cdr_members<T>::visit(probe, id, [&](auto& m) {
+      using element = typename array_traits<std::remove_cv_t<std::remove_reference_t<decltype(m)>>>::element;
+      props.emplace_back(1, id, false, get_bit_bound<element>(), extensibility::ext_final, false);
+      if constexpr (cdr_members<element>::is_message)
+        entity_properties::append_struct_contents(props, get_type_props<element>());
+      return true;
+    });
+  }
+  entity_properties::finish(props, key_endpoint());
+  props_end = props.data() + props.size();
+  built.store(true, std::memory_order_release);
+  return props;
+}
+
+}  // namespace detail
+
 // The calling thread's table for T: built on the thread's first call, afterwards returned with
 // every presence mark cleared. Each thread owns its tables, so encoders never share a lock.
 template <typename T>
@@ -127,29 +165,8 @@ std::vector<entity_properties>& get_type_props()
   thread_local entity_properties* props_end = nullptr;
   thread_local std::atomic_bool built{false};
 
-  auto cleared = [&]() -> std::vector<entity_properties>& {
-    for (entity_properties* e = props.data(); e != props_end; ++e) e->is_present = false;
-    return props;
-  };
-  if (built.load(std::memory_order_relaxed)) return cleared();
-  std::lock_guard<std::mutex> lock(mtx);
-  if (built.load(std::memory_order_relaxed)) return cleared();
-
-  props.clear();
-  props.emplace_back(0, 0, false, bit_bound::bb_unset, extensibility::ext_final, true);
-  const T probe{};
-  for (uint32_t id = 0; id < cdr_members<T>::count; ++id) {
-    cdr_members<T>::visit(probe, id, [&](auto& m) {
-      using element = typename detail::array_traits<std::remove_cv_t<std::remove_reference_t<decltype(m)>>>::element;
-      props.emplace_back(1, id, false, get_bit_bound<element>(), extensibility::ext_final, false);
-      if constexpr (cdr_members<element>::is_message)
-        entity_properties::append_struct_contents(props, get_type_props<element>());
-      return true;
-    });
-  }
-  entity_properties::finish(props, key_endpoint());
-  props_end = props.data() + props.size();
-  built.store(true, std::memory_order_release);
+  if (!built.load(std::memory_order_relaxed)) return detail::build_type_props<T>(props, mtx, props_end, built);
+  for (entity_properties* e = props.data(); e != props_end; ++e) e->is_present = false;
   return props;
 }
 

@@ -114,23 +114,24 @@ class cdr_stream {
     if (position_valid()) m_position += n;
   }
 
-  // align() and bytes_available() in one step for a primitive run of len bytes: returns where
-  // the run goes and advances past it, or null (and an invalid position) when it does not fit.
-  // `padding` is set to the number of bytes skipped in front of the run; the caller zeroes them.
-  unsigned char* claim(size_t alignment, size_t len, size_t& padding)
+  // align() and bytes_available() in one step for a primitive run of len bytes aligned to A
+  // (already capped at the encoding's maximum): sets `at` to where the run goes and `padding`
+  // to the number of bytes skipped in front of it (the caller zeroes them), and advances past
+  // the run; false (and an invalid position) when it does not fit. An invalid position lies
+  // past any buffer, so the size test refuses it too.
+  template <size_t A>
+  [[gnu::always_inline]] bool claim(size_t len, unsigned char*& at, size_t& padding)
   {
-    if (!position_valid()) return nullptr;
-    const size_t a = alignment < m_max_alignment ? alignment : m_max_alignment;
-    const size_t skip = (0 - m_position) & (a - 1);
-    if (m_buffer_size < m_position || m_buffer_size - m_position < skip ||
-        m_buffer_size - m_position - skip < len) {
+    static_assert(A != 0 && (A & (A - 1)) == 0, "alignments are powers of two");
+    const size_t skip = (0 - m_position) & (A - 1);
+    if (m_buffer_size < m_position || m_buffer_size - m_position < skip + len) {
       invalidate();
-      return nullptr;
+      return false;
     }
-    unsigned char* p = m_buffer + m_position + skip;
+    at = m_buffer + m_position + skip;
     m_position += skip + len;
     padding = skip;
-    return p;
+    return true;
   }
 
  protected:
@@ -183,6 +184,10 @@ inline void copy_swapped(void* dst, const void* src, size_t n, size_t size)
 template <typename T>
 using if_primitive = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>, bool>;
 
+// Where a primitive of type T aligns in stream S: its size, capped at the encoding's maximum.
+template <typename S, typename T>
+constexpr size_t alignment_of = sizeof(T) < S::max_alignment ? sizeof(T) : S::max_alignment;
+
 // Primitive steps over a run of n consecutive elements starting at `first`; both encodings
 // share them. Each aligns once and checks the remaining length once.
 
@@ -193,8 +198,8 @@ template <typename S, typename T, if_primitive<T> = true>
   // fields, so the compiler keeps the position in a register from one member to the next.
   typedef T unaligned_t __attribute__((aligned(1)));
   size_t padding = 0;
-  unsigned char* dst = str.claim(sizeof(T), n * sizeof(T), padding);
-  if (dst == nullptr) return false;
+  unsigned char* dst;
+  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), dst, padding)) return false;
   // Padding is shorter than one element, and a run of at least one element follows it: one
   // element-sized store of zeros covers it, and the elements then overwrite the rest.
   if (padding != 0 && n != 0) *reinterpret_cast<unaligned_t*>(dst - padding) = T(0);
@@ -212,8 +217,8 @@ template <typename S, typename T, if_primitive<T> = true>
 [[gnu::always_inline]] inline bool read(S& str, T& first, size_t n = 1)
 {
   size_t padding = 0;
-  const unsigned char* src = str.claim(sizeof(T), n * sizeof(T), padding);
-  if (src == nullptr) return false;
+  unsigned char* src;
+  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), src, padding)) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
     std::memcpy(&first, src, n * sizeof(T));
   else

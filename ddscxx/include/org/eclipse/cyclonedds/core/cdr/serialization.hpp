@@ -56,7 +56,15 @@ bool serialize_with(const T& sample, unsigned char* buf, size_t n, unsigned char
   str.set_mode(stream_mode::write);
   if (!write(str, sample, get_type_props<T>().data())) return false;
   const size_t used = header_size + str.position();
-  std::memset(buf + used, 0, n - used);
+  // Usually only the up to 3 bytes that round the sample up to a multiple of 4 follow: stored
+  // one by one, without a call.
+  switch (n - used) {
+    case 3: buf[used + 2] = 0; [[fallthrough]];
+    case 2: buf[used + 1] = 0; [[fallthrough]];
+    case 1: buf[used] = 0; [[fallthrough]];
+    case 0: break;
+    default: std::memset(buf + used, 0, n - used);
+  }
   // Options low bits: how many padding bytes follow the payload to reach a multiple of 4.
   buf[3] = static_cast<unsigned char>((4 - used % 4) % 4);
   return true;

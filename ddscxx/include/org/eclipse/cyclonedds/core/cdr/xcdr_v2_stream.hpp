@@ -12,7 +12,9 @@ namespace cdr {
 
 class xcdr_v2_stream : public cdr_stream {
  public:
-  explicit xcdr_v2_stream(endianness end = native_endianness()) : cdr_stream(end, 4) {}
+  static constexpr size_t max_alignment = 4;
+
+  explicit xcdr_v2_stream(endianness end = native_endianness()) : cdr_stream(end, max_alignment) {}
 
   bool start_consecutive(bool /*is_array*/, bool primitive)
   {
