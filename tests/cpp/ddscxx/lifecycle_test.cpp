@@ -173,6 +173,43 @@ TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
   EXPECT_EQ(seen[1], std::make_pair(false, uint16_t(0)));
 }
 
+TEST(Samples, ATakeDoesNotOverwriteSamplesStillHeld)
+{
+  // The reader reuses one buffer from take to take: a take while an earlier result is still
+  // held must not write into that result, and the buffer serves again once it is given back.
+  Fixture f;
+  auto reader = std::make_unique<dds::sub::DataReader<Msg>>(f.sub, f.topic, reader_qos());
+  dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
+  ASSERT_TRUE(wait_matched(writer));
+  auto write_and_take = [&](uint16_t keys) {
+    Msg m;
+    m.keys = keys;
+    writer.write(m);
+    const auto end = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      dds::sub::LoanedSamples<Msg> got = reader->take();
+      if (got.length() != 0 || std::chrono::steady_clock::now() > end) return got;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const dds::sub::LoanedSamples<Msg> first = write_and_take(1);
+  const dds::sub::LoanedSamples<Msg> second = write_and_take(2);
+  ASSERT_EQ(first.length(), 1u);
+  ASSERT_EQ(second.length(), 1u);
+  EXPECT_EQ(first[0].data().keys, 1);
+  EXPECT_EQ(second[0].data().keys, 2);
+  {
+    const dds::sub::LoanedSamples<Msg> third = write_and_take(3);
+    ASSERT_EQ(third.length(), 1u);
+    EXPECT_EQ(third[0].data().keys, 3);
+  }
+  const dds::sub::LoanedSamples<Msg> fourth = write_and_take(4);
+  reader.reset();  // the samples outlive their reader
+  ASSERT_EQ(fourth.length(), 1u);
+  EXPECT_EQ(fourth[0].data().keys, 4);
+  EXPECT_EQ(first[0].data().keys, 1);
+}
+
 TEST(Listeners, AnExceptionEndsOnlyThatCall)
 {
   // It must not unwind into the library's thread, which would end the process; it is reported

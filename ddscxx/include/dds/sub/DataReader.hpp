@@ -19,13 +19,16 @@ class DataReaderDelegate : public AnyDataReaderDelegate {
 public:
   DataReaderDelegate(const dds::sub::Subscriber& sub, const dds::topic::Topic<T>& topic,
                      const dds::sub::qos::DataReaderQos& qos)
-      : AnyDataReaderDelegate(sub, topic.delegate(), qos)
+      : AnyDataReaderDelegate(sub, topic.delegate(), qos), buffer_(std::make_shared<dds::sub::detail::SampleBuffer<T>>())
   {
   }
   // The reader is deleted before anything of this object goes: no listener call follows,
   // and one that is running finishes first.
   ~DataReaderDelegate() override { close(); }
 
+  // Takes every sample that the reader holds into the reader's buffer. A take while the buffer
+  // is still lent (an earlier result still held, or a take on another thread) gets a buffer of
+  // its own.
   dds::sub::LoanedSamples<T> take();
 
   // Attaches `listener` for the statuses in `mask` (null detaches). The listener must outlive
@@ -71,6 +74,7 @@ private:
   }
 
   std::atomic<dds::sub::DataReaderListener<T>*> listener_{nullptr};
+  const std::shared_ptr<dds::sub::detail::SampleBuffer<T>> buffer_;
 };
 
 }  // namespace sub
@@ -113,18 +117,22 @@ namespace sub {
 template <typename T>
 dds::sub::LoanedSamples<T> DataReaderDelegate<T>::take()
 {
+  using Buffer = dds::sub::detail::SampleBuffer<T>;
   struct Sink : SampleSink {
-    explicit Sink(dds::sub::LoanedSamples<T>& out) : out(out) {}
+    explicit Sink(std::vector<dds::sub::Sample<T>>& out) : out(out) {}
     void* next(const dds::sub::SampleInfo& info) override
     {
-      out.samples_.emplace_back();
-      out.samples_.back().info_ = info;
-      return &out.samples_.back().data_;
+      out.emplace_back();
+      out.back().info_ = info;
+      return &out.back().data_;
     }
-    dds::sub::LoanedSamples<T>& out;
+    std::vector<dds::sub::Sample<T>>& out;
   };
-  dds::sub::LoanedSamples<T> samples;
-  Sink sink(samples);
+  std::shared_ptr<Buffer> buffer = buffer_;
+  if (buffer->lent.exchange(true, std::memory_order_acquire)) buffer = std::make_shared<Buffer>();
+  dds::sub::LoanedSamples<T> samples(buffer);  // gives the buffer back if the take fails
+  buffer->samples.clear();  // keeps its capacity
+  Sink sink(buffer->samples);
   take_all(sink);
   return samples;
 }
