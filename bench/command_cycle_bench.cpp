@@ -1,5 +1,8 @@
 // Cost of one command cycle (build, CRC, encode, write) against the CRC alone and against a raw
 // libddsc write of the same message bytes, and heap allocations per cycle on the calling thread.
+// The write reaches the interface's own command reader on this thread, so the counts include the
+// receive path: one malloc for the serialized sample, and two news for the copy that the reader
+// queues and its queue node; the reader's take itself allocates nothing.
 // Runs in a loopback-only namespace (scripts/run-bench.sh) on interface "lo".
 
 #include <dds/dds.h>
