@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "davazad/common/dds/dds_block_queue.hpp"
+#include "test_support/wait_until.hpp"
 
 namespace {
 
@@ -68,9 +69,7 @@ TEST(BlockQueue, WaitingTakerIsWokenByPutAndByStop) {
     returned = true;
   });
   queue.Put(7);
-  while (taken.load() != 7) {
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(test_support::WaitUntil([&] { return taken.load() == 7; }));
   queue.Stop(stop);
   taker.join();
   EXPECT_TRUE(returned.load());

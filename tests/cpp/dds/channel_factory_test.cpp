@@ -58,7 +58,7 @@ bool ChannelCarriesASample() {
   subscriber.InitChannel([&](const void*) { ++received; }, 1);
   ChannelPublisher<Message> publisher("rt/factorytest");
   publisher.InitChannel();
-  return WaitUntil([&] {
+  return test_support::WaitUntil([&] {
     publisher.Write(MakeMessage(1), 0);
     return received.load() > 0;
   });

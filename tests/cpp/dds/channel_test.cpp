@@ -76,7 +76,7 @@ class Counter {
 // Writes until `counter` has seen more than it had; the bound is generous.
 bool Deliver(ChannelPublisher<Message>& publisher, Counter& counter, uint16_t keys) {
   const size_t before = counter.Count();
-  return WaitUntil([&] {
+  return test_support::WaitUntil([&] {
     publisher.Write(MakeMessage(keys), 0);
     return counter.Count() > before;
   });
@@ -185,7 +185,7 @@ TEST_F(ChannelTest, QueueLengthChoosesTheHandlersThread) {
           threads.push_back(name);
         },
         c.queueLen);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(test_support::WaitUntil([&] {
       publisher.Write(MakeMessage(1), 0);
       std::lock_guard<std::mutex> lock(mutex);
       return !threads.empty();
@@ -210,7 +210,7 @@ TEST_F(ChannelTest, FailedHandlerEndsOnlyItsOwnSubscriber) {
   ChannelSubscriber<Message> other(kTopic);
   other.InitChannel(healthy.Handler(), 1);
 
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(test_support::WaitUntil([&] {
     publisher.Write(MakeMessage(1), 0);
     return failingCalls.load() > 0;
   }));

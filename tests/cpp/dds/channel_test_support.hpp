@@ -1,18 +1,16 @@
 #pragma once
-// Shared by the channel tests: the process's factory on the loopback interface and waiting
-// for what other threads deliver.
+// Shared by the channel tests: the process's factory on the loopback interface, a message and
+// the name of the calling thread.
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "davazad/robot/channel/channel_factory.hpp"
 #include "idl/go2/davazad_go.hpp"
+#include "test_support/wait_until.hpp"
 
 namespace channel_test {
 
@@ -25,18 +23,6 @@ inline Message MakeMessage(uint16_t keys) {
   message.keys = keys;
   message.lx = 0.5f;
   return message;
-}
-
-// True once done() holds; false after a bound far above any normal delivery time.
-inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 inline std::string CurrentThreadName() {

@@ -44,7 +44,7 @@ TEST(ChannelChurn, SubscribersComeAndGoWhileSamplesFlow) {
           std::this_thread::sleep_for(std::chrono::microseconds(300));
         },
         round % 3 == 2 ? 0 : 1);
-    ASSERT_TRUE(WaitUntil([&] { return received.load() >= 2; })) << "round " << round;
+    ASSERT_TRUE(test_support::WaitUntil([&] { return received.load() >= 2; })) << "round " << round;
     subscriber.reset();
   }
   stop = true;

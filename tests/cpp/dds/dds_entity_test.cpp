@@ -144,7 +144,7 @@ TEST_F(DdsEntityTest, FullQueueKeepsTheNewestSampleAndReportsEachEviction) {
   EXPECT_GE(Listener().GetLastSampleTime(), firstTime);
 
   gate.Open();
-  ASSERT_TRUE(WaitUntil([&] { return received.Keys().size() >= 2; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return received.Keys().size() >= 2; }));
   reader.reset();
   EXPECT_EQ(received.Keys(), (std::vector<uint16_t>{1, 4}));
 
@@ -210,7 +210,7 @@ TEST_F(DdsEntityTest, ReleaseWhileTheHandlerThreadWaitsOnAnEmptyQueue) {
   SetHandler([&](const void* message) { received.Add(message); }, 1);
   Write(1);
   Take();
-  ASSERT_TRUE(WaitUntil([&] { return received.Keys().size() == 1; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return received.Keys().size() == 1; }));
   reader.reset();
 }
 
@@ -254,7 +254,7 @@ TEST_F(DdsEntityTest, FailedHandlerEndsDeliveryAndReleaseDoesNotBlock) {
       1);
   Write(1);
   Take();
-  ASSERT_TRUE(WaitUntil([&] { return calls.load() == 1; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return calls.load() == 1; }));
   Write(2);
   Take();  // still queued, never delivered
   reader.reset();

@@ -14,6 +14,7 @@
 #include "dds/dds.hpp"
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
+#include "test_support/wait_until.hpp"
 
 namespace ddscxx_test {
 
@@ -33,9 +34,6 @@ inline dds::domain::DomainParticipant lo_participant()
   return dds::domain::DomainParticipant(0, dds::domain::DomainParticipant::default_participant_qos(), nullptr,
                                         dds::core::status::StatusMask::none(), lo_config());
 }
-
-// Failure bound for waits on the network; never a measure of speed.
-constexpr auto patience = std::chrono::seconds(20);
 
 // T with its padding bytes cleared, which no encoding carries: a round trip through the encoding.
 template <typename T>
@@ -84,11 +82,11 @@ public:
     cv_.notify_all();
   }
 
-  // What has arrived once `n` samples are in, or when patience runs out.
+  // What has arrived once `n` samples are in, or when the tests' wait limit has passed.
   std::vector<T> wait_for(size_t n)
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, patience, [&] { return got_.size() >= n; });
+    cv_.wait_for(lock, test_support::kWaitLimit, [&] { return got_.size() >= n; });
     return got_;
   }
 
@@ -127,12 +125,7 @@ inline dds::sub::qos::DataReaderQos reader_qos()
 template <typename T>
 bool wait_matched(dds::pub::DataWriter<T>& writer, int32_t readers = 1)
 {
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (writer.publication_matched_status().current_count() < readers) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return test_support::WaitUntil([&] { return writer.publication_matched_status().current_count() >= readers; });
 }
 
 // The six topic types under short names, for tables and peer processes.

@@ -16,11 +16,8 @@ unsigned char received_encoding(dds_entity_t raw_reader)
 {
   ddsi_serdata* sd = nullptr;
   dds_sample_info_t info;
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (dds_takecdr(raw_reader, &sd, 1, &info, DDS_ANY_STATE) != 1) {
-    if (std::chrono::steady_clock::now() > end) return 0xff;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (!test_support::WaitUntil([&] { return dds_takecdr(raw_reader, &sd, 1, &info, DDS_ANY_STATE) == 1; }))
+    return 0xff;
   unsigned char header[4];
   ddsi_serdata_to_ser(sd, 0, 4, header);
   ddsi_serdata_unref(sd);

@@ -72,8 +72,7 @@ TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (!watcher.inside.load() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  test_support::WaitUntil([&] { return watcher.inside.load(); });
   ASSERT_TRUE(watcher.inside.load());
 
   watcher.release_started.store(true);
@@ -106,8 +105,7 @@ TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader)
   dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(2));
   ASSERT_TRUE(wait_matched(writer));
   writer.write(Msg());
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (!keeper.got.load() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  test_support::WaitUntil([&] { return keeper.got.load(); });
   ASSERT_TRUE(keeper.got.load());
   const dds_entity_t native = reader->get_ddsc_entity();
   reader = dds::core::null;
@@ -153,11 +151,10 @@ TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
   dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
   std::vector<std::pair<bool, uint16_t>> seen;
   auto take_until = [&](size_t n) {
-    const auto end = std::chrono::steady_clock::now() + patience;
-    while (seen.size() < n && std::chrono::steady_clock::now() < end) {
+    test_support::WaitUntil([&] {
       for (const auto& s : reader.take()) seen.emplace_back(s.info().valid(), s.data().keys);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+      return seen.size() >= n;
+    });
   };
   {
     dds::pub::DataWriter<Msg> writer(f.pub, f.topic, writer_qos(1));
@@ -185,29 +182,26 @@ TEST(Samples, ATakeDoesNotOverwriteSamplesStillHeld)
     Msg m;
     m.keys = keys;
     writer.write(m);
-    const auto end = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-      dds::sub::LoanedSamples<Msg> got = reader->take();
-      if (got.length() != 0 || std::chrono::steady_clock::now() > end) return got;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    dds::sub::LoanedSamples<Msg> got;
+    test_support::WaitUntil([&] {
+      got = dds::sub::LoanedSamples<Msg>();  // an empty result gives its buffer back first
+      got = reader->take();
+      return got.length() != 0;
+    });
+    return got;
   };
-  const dds::sub::LoanedSamples<Msg> first = write_and_take(1);
+  dds::sub::LoanedSamples<Msg> first = write_and_take(1);
   const dds::sub::LoanedSamples<Msg> second = write_and_take(2);
   ASSERT_EQ(first.length(), 1u);
   ASSERT_EQ(second.length(), 1u);
   EXPECT_EQ(first[0].data().keys, 1);
   EXPECT_EQ(second[0].data().keys, 2);
-  {
-    const dds::sub::LoanedSamples<Msg> third = write_and_take(3);
-    ASSERT_EQ(third.length(), 1u);
-    EXPECT_EQ(third[0].data().keys, 3);
-  }
-  const dds::sub::LoanedSamples<Msg> fourth = write_and_take(4);
+  first = dds::sub::LoanedSamples<Msg>();
+  const dds::sub::LoanedSamples<Msg> third = write_and_take(3);
   reader.reset();  // the samples outlive their reader
-  ASSERT_EQ(fourth.length(), 1u);
-  EXPECT_EQ(fourth[0].data().keys, 4);
-  EXPECT_EQ(first[0].data().keys, 1);
+  ASSERT_EQ(third.length(), 1u);
+  EXPECT_EQ(third[0].data().keys, 3);
+  EXPECT_EQ(second[0].data().keys, 2);
 }
 
 TEST(Listeners, AnExceptionEndsOnlyThatCall)
@@ -229,14 +223,12 @@ TEST(Listeners, AnExceptionEndsOnlyThatCall)
     }
     std::vector<uint16_t> wait_for(size_t n)
     {
-      const auto end = std::chrono::steady_clock::now() + patience;
-      for (;;) {
-        {
-          std::lock_guard<std::mutex> lock(m);
-          if (seen.size() >= n || std::chrono::steady_clock::now() > end) return seen;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
+      test_support::WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return seen.size() >= n;
+      });
+      std::lock_guard<std::mutex> lock(m);
+      return seen;
     }
     std::mutex m;
     std::vector<uint16_t> seen;

@@ -117,12 +117,10 @@ int c_write(const std::string& type, int version, unsigned seed, int count)
   dds_qset_data_representation(e.qos, 1, &repr);
   const dds_entity_t writer = dds_create_writer(e.participant, e.topic, e.qos, nullptr);
   if (writer < 0) return 4;
-  const auto end = std::chrono::steady_clock::now() + patience;
   dds_publication_matched_status_t st{};
-  while (dds_get_publication_matched_status(writer, &st) == 0 && st.current_count == 0) {
-    if (std::chrono::steady_clock::now() > end) return 2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (!test_support::WaitUntil(
+          [&] { return dds_get_publication_matched_status(writer, &st) != 0 || st.current_count != 0; }))
+    return 2;
   for (const T& s : expected_samples<T>(seed, count)) {
     C c;
     std::memcpy(static_cast<void*>(&c), &s, sizeof(C));
@@ -140,19 +138,21 @@ int c_read(const std::string& type, unsigned seed, int count)
   const dds_entity_t reader = dds_create_reader(e.participant, e.topic, e.qos, nullptr);
   if (reader < 0) return 4;
   std::vector<T> got;
-  const auto end = std::chrono::steady_clock::now() + patience;
-  while (static_cast<int>(got.size()) < count && std::chrono::steady_clock::now() < end) {
-    void* buf[1] = {nullptr};
-    dds_sample_info_t info;
-    const int n = dds_take(reader, buf, &info, 1, 1);
-    if (n == 1 && info.valid_data) {
-      T t;
-      std::memcpy(static_cast<void*>(&t), buf[0], sizeof(C));
-      got.push_back(t);
+  test_support::WaitUntil([&] {
+    for (;;) {
+      void* buf[1] = {nullptr};
+      dds_sample_info_t info;
+      const int n = dds_take(reader, buf, &info, 1, 1);
+      if (n <= 0) return false;
+      if (info.valid_data) {
+        T t;
+        std::memcpy(static_cast<void*>(&t), buf[0], sizeof(C));
+        got.push_back(t);
+      }
+      dds_return_loan(reader, buf, n);
+      if (static_cast<int>(got.size()) >= count) return true;
     }
-    if (n > 0) dds_return_loan(reader, buf, n);
-    else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  });
   return check(got, seed, count);
 }
 

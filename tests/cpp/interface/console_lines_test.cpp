@@ -79,7 +79,7 @@ TEST(ConsoleLines, EachLineIsOneWrite) {
         "[ERROR] incoming low_cmd CRC Error (HG)\n",
         "G1-HG type: 5\n",
     };
-    EXPECT_TRUE(itest::WaitFor([&] {
+    EXPECT_TRUE(test_support::WaitUntil([&] {
       bad_state.Write(state, 0);
       bad_cmd.Write(cmd, 0);
       if (robot->ReadLowState().mode_machine != 5) robot->PublishLowState(good);

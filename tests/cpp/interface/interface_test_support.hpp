@@ -1,18 +1,18 @@
 #pragma once
 // Helpers shared by the interface tests: stdout capture at the descriptor level (the command and
-// handler threads write there too) and polling with a generous bound.
+// handler threads write there too).
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "test_support/wait_until.hpp"
 
 namespace itest {
 
@@ -68,16 +68,5 @@ class StdoutCapture {
   int saved_ = -1;
   std::string path_;
 };
-
-// Polls pred every few milliseconds; false when it has not held within the bound.
-template <class Pred>
-bool WaitFor(Pred pred, double seconds = 30.0) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
 
 }  // namespace itest

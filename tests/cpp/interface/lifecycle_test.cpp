@@ -21,7 +21,9 @@ TEST(IdleLine, WrittenAtEveryThousandthIdleCycleOfTheWholeProcess) {
   const int32_t start = no_command_counter.load();
   auto first = std::make_shared<DravikInterface>(itest::kLo, RobotType::GO2, MessageType::GO2);
   auto second = std::make_shared<DravikInterface>(itest::kLo, RobotType::GO2, MessageType::GO2);
-  ASSERT_TRUE(itest::WaitFor([&] { return no_command_counter.load() > start + 2000; }, 120));
+  // 2000 idle cycles take 4 s at the least.
+  ASSERT_TRUE(test_support::WaitUntil([&] { return no_command_counter.load() > start + 2000; },
+                                      std::chrono::seconds(120)));
   first.reset();
   second.reset();
   // One counter for both: a line for each count 0, 1000, 2000, ... that a cycle took, no other.
@@ -35,7 +37,7 @@ TEST(IdleLine, WrittenAtEveryThousandthIdleCycleOfTheWholeProcess) {
 TEST(Teardown, CommandThreadHasEndedWhenTheDestructorReturns) {
   auto robot = std::make_shared<DravikInterface>(itest::kLo, RobotType::G1, MessageType::HG);
   const int32_t start = no_command_counter.load();
-  ASSERT_TRUE(itest::WaitFor([&] { return no_command_counter.load() >= start + 3; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return no_command_counter.load() >= start + 3; }));
   robot.reset();
   const int32_t after = no_command_counter.load();
   // Twenty-five periods later no cycle has run.
@@ -65,7 +67,7 @@ TEST(Teardown, ConstructAndDestroyWhileAPeerFloods) {
   });
   for (int round = 0; round < 3; ++round) {
     auto victim = std::make_shared<DravikInterface>(itest::kLo, RobotType::G1, MessageType::HG);
-    EXPECT_TRUE(itest::WaitFor([&] {
+    EXPECT_TRUE(test_support::WaitUntil([&] {
       return victim->ReadLowState().motor.q[0] != 0.0f && victim->ReadWirelessController().keys != 0 &&
              victim->ReadOdomState().yaw_speed != 0.0f && victim->ReadIncomingCommand().kp[0] != 0.0f;
     }));

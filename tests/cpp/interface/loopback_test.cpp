@@ -80,7 +80,7 @@ TEST_P(Loopback, WrittenCommandComesBackAsIncomingCommand) {
   // Longer sequences are accepted; the entries beyond the motor count are not sent.
   const PyMotorCommand sent = MakeCommand(n_ + 3, 1.5f);
   robot_->WriteLowCommand(sent);
-  ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadIncomingCommand().q_target[0] == 1.5f; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == 1.5f; }));
   const PyMotorCommand got = robot_->ReadIncomingCommand();
   EXPECT_EQ(got.q_target, Head(sent.q_target, n_));
   EXPECT_EQ(got.dq_target, Head(sent.dq_target, n_));
@@ -90,7 +90,7 @@ TEST_P(Loopback, WrittenCommandComesBackAsIncomingCommand) {
 
   // A replacement is sent from a later cycle on.
   robot_->WriteLowCommand(MakeCommand(n_, -7.0f));
-  ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadIncomingCommand().q_target[0] == -7.0f; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == -7.0f; }));
 }
 
 TEST_P(Loopback, PublishedStateComesBackConverted) {
@@ -116,7 +116,7 @@ TEST_P(Loopback, PublishedStateComesBackConverted) {
   }
   robot_->PublishLowState(sent);
   // The handler stores the machine mode after the motor values: wait for both.
-  ASSERT_TRUE(itest::WaitFor([&] {
+  ASSERT_TRUE(test_support::WaitUntil([&] {
     const PyLowState now = robot_->ReadLowState();
     return now.motor.q[0] == 0.5f && now.mode_machine == sent.mode_machine;
   }));
@@ -144,7 +144,7 @@ TEST_P(Loopback, ControllerAndOdometryComeBack) {
   pad.ry = -1.0f;
   pad.keys = 0xFFFF;
   robot_->PublishWirelessController(pad);
-  ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadWirelessController().keys == 0xFFFF; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadWirelessController().keys == 0xFFFF; }));
   const PyWirelessController got_pad = robot_->ReadWirelessController();
   EXPECT_EQ(got_pad.lx, 0.25f);
   EXPECT_EQ(got_pad.ly, -0.5f);
@@ -157,7 +157,7 @@ TEST_P(Loopback, ControllerAndOdometryComeBack) {
   odom.yaw_speed = 7;
   odom.quat = {0.5f, 0.25f, 0.125f, 1};
   robot_->PublishOdomState(odom);
-  ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadOdomState().yaw_speed == 7.0f; }));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadOdomState().yaw_speed == 7.0f; }));
   const PyOdomState got = robot_->ReadOdomState();
   EXPECT_EQ(got.position, odom.position);
   EXPECT_EQ(got.velocity, odom.velocity);
@@ -187,7 +187,7 @@ TEST_P(Loopback, ShortSequencesAreRefusedAndNothingIsStored) {
   }
   // Nothing was stored: the command thread keeps finding no command.
   const int32_t idle = no_command_counter.load();
-  EXPECT_TRUE(itest::WaitFor([&] { return no_command_counter.load() >= idle + 3; }));
+  EXPECT_TRUE(test_support::WaitUntil([&] { return no_command_counter.load() >= idle + 3; }));
 
   using ShortenState = void (*)(PyMotorState&);
   std::vector<std::pair<const char*, ShortenState>> states = {
@@ -214,7 +214,7 @@ TEST_P(Loopback, ShortSequencesAreRefusedAndNothingIsStored) {
     state.motor.voltage.clear();
     state.motor.q[0] = 42.0f;
     robot_->PublishLowState(state);
-    ASSERT_TRUE(itest::WaitFor([&] { return robot_->ReadLowState().motor.q[0] == 42.0f; }));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadLowState().motor.q[0] == 42.0f; }));
   }
 }
 
@@ -239,9 +239,9 @@ TEST(MachineMode, LineOnEveryChangeFromZero) {
       const PyLowState now = robot->ReadLowState();
       return now.motor.q[0] == state.motor.q[0] && now.mode_machine == modes[k];
     };
-    ASSERT_TRUE(itest::WaitFor([&] {
+    ASSERT_TRUE(test_support::WaitUntil([&] {
       robot->PublishLowState(state);
-      return itest::WaitFor(handled, 0.1);
+      return test_support::WaitUntil(handled, std::chrono::milliseconds(100));
     }))
         << k;
   }

@@ -115,9 +115,9 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   EXPECT_EQ(report["kd"], Joined(cmd.kd, n));
 
   // The correctly stamped state is taken (values of the peer's docstring), the wrong one never.
-  EXPECT_TRUE(itest::WaitFor([&] { return robot->ReadLowState().motor.q[n - 1] == 0.5f + (n - 1); }));
+  EXPECT_TRUE(test_support::WaitUntil([&] { return robot->ReadLowState().motor.q[n - 1] == 0.5f + (n - 1); }));
   const std::string crc_line = std::string("[ERROR] low_state CRC Error (") + (hg ? "HG" : "GO2") + ")\n";
-  EXPECT_TRUE(itest::WaitFor([&] { return out.Count(crc_line) >= 1; })) << out.Text();
+  EXPECT_TRUE(test_support::WaitUntil([&] { return out.Count(crc_line) >= 1; })) << out.Text();
   const PyLowState state = robot->ReadLowState();
   for (int i = 0; i < n; ++i) {
     EXPECT_EQ(state.motor.q[i], 0.5f + i) << i;

@@ -26,7 +26,6 @@
 namespace davazad::common {
 namespace {
 
-using dravik_test::Eventually;
 using dravik_test::Exists;
 using dravik_test::ReadAll;
 using dravik_test::TempDir;
@@ -139,9 +138,9 @@ TEST(LogFileAsyncStore, WriterThreadWritesWithoutBeingStopped)
     const std::string x = dir / "async.LOG";
     LogFileAsyncStore store(Keeper(x, 2000));
     store.Append("first\n");
-    EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\n"; }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return ReadAll(x) == "first\n"; }));
     store.Append("second\n");
-    EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\nsecond\n"; }));
+    EXPECT_TRUE(test_support::WaitUntil([&] { return ReadAll(x) == "first\nsecond\n"; }));
 }
 
 TEST(LogFileAsyncStore, WriterOnACpuTheProcessCannotUseRunsUnpinnedAfterOneReport)
@@ -176,20 +175,20 @@ TEST(LogFileAsyncStore, WriterOnACpuTheProcessCannotUseRunsUnpinnedAfterOneRepor
     {
         SCOPED_TRACE(c.what);
         // The previous case's writer thread may still be on its way out.
-        ASSERT_TRUE(Eventually([] { return ThreadNamed("logWriter") == 0; }));
+        ASSERT_TRUE(test_support::WaitUntil([] { return ThreadNamed("logWriter") == 0; }));
         TempDir dir;
         const std::string x = dir / "pinned.LOG";
         testing::internal::CaptureStderr();
         {
             LogFileAsyncStore store(Keeper(x, 2000, c.cpu));
             store.Append("first\n");
-            EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\n"; }));
+            EXPECT_TRUE(test_support::WaitUntil([&] { return ReadAll(x) == "first\n"; }));
             const pid_t writer = ThreadNamed("logWriter");
             EXPECT_NE(writer, 0);
             EXPECT_EQ(AffinityText(writer), c.affinity);
             // Later periods keep writing, and do not repeat the report.
             store.Append("second\n");
-            EXPECT_TRUE(Eventually([&] { return ReadAll(x) == "first\nsecond\n"; }));
+            EXPECT_TRUE(test_support::WaitUntil([&] { return ReadAll(x) == "first\nsecond\n"; }));
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
     }
