@@ -27,11 +27,12 @@ def loopback_only():
                     "run them through scripts/netns-exec")
 
 
-def wait_until(read, accept, timeout=10.0):
-    """Polls `read()` until `accept(value)` holds; returns the last value either way.
+# The one time limit of the tests' waits: it guards against hanging, never measures speed.
+WAIT_LIMIT = 30.0
 
-    The bound is generous on purpose: it guards against hanging, not against slowness.
-    """
+
+def wait_until(read, accept=bool, timeout=WAIT_LIMIT):
+    """Polls `read()` until `accept(value)` holds; returns the last value either way."""
     deadline = time.monotonic() + timeout
     value = read()
     while not accept(value) and time.monotonic() < deadline:
@@ -46,11 +47,10 @@ HOST_PROGRAM = Path(__file__).resolve().parents[1] / "peers" / "dravik_host.py"
 # (veth name, address): documentation addresses, on a link that joins only the two hosts.
 ROBOT_LINK = ("veth-robot", "192.0.2.1/24")
 CONTROLLER_LINK = ("veth-ctrl", "192.0.2.2/24")
-HOST_TIMEOUT = 30.0
 
 
 def run_tool(*command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=HOST_TIMEOUT)
+    return subprocess.run(command, capture_output=True, text=True, timeout=WAIT_LIMIT)
 
 
 def network_namespace(pid):
@@ -77,10 +77,10 @@ class Host:
 
     def wait_until_separate(self):
         own = network_namespace("self")
-        wait_until(lambda: network_namespace(self.holder.pid), lambda ns: ns != own, timeout=HOST_TIMEOUT)
+        wait_until(lambda: network_namespace(self.holder.pid), lambda ns: ns != own)
         if network_namespace(self.holder.pid) in (own, None):
             ended = self.holder.poll() is not None
-            pytest.fail(f"{self.role} host: no network namespace of its own within {HOST_TIMEOUT} s"
+            pytest.fail(f"{self.role} host: no network namespace of its own within {WAIT_LIMIT} s"
                         + (f" (unshare: {self.holder.stderr.read().strip()})" if ended else ""))
 
     def run(self, *command):
@@ -105,7 +105,7 @@ class Host:
             self._lines.put(self.output[-1])
         self._lines.put(None)
 
-    def expect(self, prefix, timeout=HOST_TIMEOUT):
+    def expect(self, prefix, timeout=WAIT_LIMIT):
         """Returns the rest of the program's next output line that starts with `prefix`."""
         deadline = time.monotonic() + timeout
         while True:
@@ -132,9 +132,9 @@ class Host:
         """Tells the program to finish; returns its exit code."""
         self.send("stop")
         try:
-            return self.proc.wait(timeout=HOST_TIMEOUT)
+            return self.proc.wait(timeout=WAIT_LIMIT)
         except subprocess.TimeoutExpired:
-            pytest.fail(f"{self.role} host: the program did not exit within {HOST_TIMEOUT} s of stop; "
+            pytest.fail(f"{self.role} host: the program did not exit within {WAIT_LIMIT} s of stop; "
                         "its output:\n" + "\n".join(self.output))
 
     def kill_program(self):
@@ -142,7 +142,7 @@ class Host:
             if self.proc.poll() is None:
                 self.proc.kill()
             self.proc.wait()
-            self._reader.join(timeout=HOST_TIMEOUT)
+            self._reader.join(timeout=WAIT_LIMIT)
 
     def kill_holder(self):
         self.holder.kill()

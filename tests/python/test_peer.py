@@ -8,19 +8,17 @@ import json
 import struct
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 import pytest
 
 import dravik_interface as di
 from dravik_interface import ControlMode, MessageType, RobotType
-from conftest import NETWORK_INTERFACE as LO, wait_until
+from conftest import NETWORK_INTERFACE as LO, WAIT_LIMIT, wait_until
 
 pytestmark = pytest.mark.usefixtures("loopback_only")
 
 PEER = Path(__file__).resolve().parents[1] / "peers" / "py_peer.py"
-TIMEOUT = 30.0
 
 # Natural-alignment, little-endian images of the words that precede `crc`.
 HG_LOWCMD = "<BB2x" + "B3x5fI" * 35 + "4I"
@@ -74,12 +72,12 @@ def test_crc_oracle_check_value():
 
 
 def peer(*args, stdin=None):
-    return subprocess.Popen([sys.executable, str(PEER), *args, "--timeout", str(TIMEOUT)],
+    return subprocess.Popen([sys.executable, str(PEER), *args, "--timeout", str(WAIT_LIMIT)],
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
 def finish(proc, stdin=None):
-    out, err = proc.communicate(stdin, timeout=TIMEOUT + 15)
+    out, err = proc.communicate(stdin, timeout=WAIT_LIMIT + 15)
     assert proc.returncode == 0, err
     return [json.loads(line) for line in out.splitlines()]
 
@@ -90,11 +88,11 @@ def publish_until(arrived, peer_type, message, *options):
     The module's readers are best-effort: a sample sent before the reader's side has
     discovered the peer's writer is lost, so one publication proves nothing either way.
     """
-    deadline = time.monotonic() + TIMEOUT
-    while True:
+    def published_and_arrived():
         finish(peer("publish", peer_type, *options), message)
-        if wait_until(arrived, bool, timeout=2.0) or time.monotonic() > deadline:
-            return
+        return wait_until(arrived, timeout=2.0)
+
+    wait_until(published_and_arrived)
 
 
 # ---- module -> peer ----------------------------------------------------------------------
@@ -132,10 +130,11 @@ def test_published_state_reaches_peer_with_its_crc():
     state.motor.voltage = [48.5] * 29
     state.tick, state.mode_machine = 1234, 7
     receiver = peer("receive", "hg_lowstate", "--count", "1")
-    deadline = time.monotonic() + TIMEOUT
-    while receiver.poll() is None and time.monotonic() < deadline:
+    def publish_and_poll():
         iface.publish_low_state(state)   # one-shot writes: repeat until the peer has matched
-        time.sleep(0.05)
+        return receiver.poll()
+
+    wait_until(publish_and_poll, lambda code: code is not None)
     msg = finish(receiver)[0]
 
     motors = msg["motor_state"]
