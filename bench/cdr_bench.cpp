@@ -14,29 +14,12 @@
 #include "davazad_hg.h"
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
+#include "test_support/fill_random.hpp"
 
 namespace {
 
 namespace cdr = org::eclipse::cyclonedds::core::cdr;
 using cdr::encoding_version;
-
-template <typename T>
-void fill_random(T& v, std::mt19937& rng)
-{
-  if constexpr (std::is_floating_point_v<T>) {
-    v = std::uniform_real_distribution<T>(-1e4, 1e4)(rng);
-  } else if constexpr (std::is_integral_v<T>) {
-    v = static_cast<T>(rng());
-  } else if constexpr (cdr::cdr_members<T>::is_message) {
-    for (uint32_t id = 0; id < cdr::cdr_members<T>::count; ++id)
-      cdr::cdr_members<T>::visit(v, id, [&](auto& m) {
-        fill_random(m, rng);
-        return true;
-      });
-  } else {
-    for (auto& e : v) fill_random(e, rng);
-  }
-}
 
 uint32_t xcdr_version(encoding_version ev) { return ev == encoding_version::xcdr_v1 ? 1 : 2; }
 
@@ -52,7 +35,7 @@ struct Case {
   {
     static_assert(sizeof(C) == sizeof(T), "idlc's C layout is our image");
     std::mt19937 rng(42);
-    fill_random(value, rng);
+    test_support::fill_random(value, rng);
     std::memcpy(static_cast<void*>(&c_value), static_cast<const void*>(&value), sizeof value);
     encoded.resize(cdr::serialized_size<T>(ev));
     cdr::serialize(value, encoded.data(), encoded.size(), ev);

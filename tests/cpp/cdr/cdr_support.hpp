@@ -15,6 +15,7 @@
 #include "davazad_hg.h"
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
+#include "test_support/fill_random.hpp"
 
 namespace cdr_test {
 
@@ -65,35 +66,11 @@ struct TypeNames {
 };
 
 template <typename T>
-struct is_std_array : std::false_type {};
-template <typename T, size_t N>
-struct is_std_array<std::array<T, N>> : std::true_type {};
-
-// Every member random: integers over their whole range, floats finite and varied.
-template <typename T>
-void fill_random(T& v, std::mt19937& rng)
-{
-  if constexpr (std::is_floating_point_v<T>) {
-    v = std::uniform_real_distribution<T>(-1e4, 1e4)(rng);
-  } else if constexpr (std::is_integral_v<T>) {
-    v = static_cast<T>(rng());
-  } else if constexpr (is_std_array<T>::value) {
-    for (auto& e : v) fill_random(e, rng);
-  } else {
-    for (uint32_t id = 0; id < cdr::cdr_members<T>::count; ++id)
-      cdr::cdr_members<T>::visit(v, id, [&](auto& m) {
-        fill_random(m, rng);
-        return true;
-      });
-  }
-}
-
-template <typename T>
 T random_value(uint32_t seed)
 {
   std::mt19937 rng(seed);
   T v;
-  fill_random(v, rng);
+  test_support::fill_random(v, rng);
   return v;
 }
 

@@ -14,6 +14,7 @@
 #include "dds/dds.hpp"
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
+#include "test_support/fill_random.hpp"
 #include "test_support/wait_until.hpp"
 
 namespace ddscxx_test {
@@ -47,21 +48,13 @@ T canonical(const T& v)
   return out;
 }
 
-// A random value of T: random bytes give every member a random value. Words that would read
-// as a float NaN or infinity are nudged, so values survive peers that pass floats as text.
+// A random value of T, the same for the same state of `rng` in every process.
 template <typename T>
 T random_sample(std::mt19937& rng)
 {
-  T raw;
-  auto* p = reinterpret_cast<unsigned char*>(&raw);
-  for (size_t i = 0; i < sizeof(T); i++) p[i] = static_cast<unsigned char>(rng());
-  for (size_t i = 0; i + 4 <= sizeof(T); i += 4) {
-    uint32_t w;
-    std::memcpy(&w, p + i, 4);
-    if ((w & 0x7f800000u) == 0x7f800000u) w &= ~0x40000000u;
-    std::memcpy(p + i, &w, 4);
-  }
-  return canonical(raw);
+  T v;
+  test_support::fill_random(v, rng);
+  return v;
 }
 
 template <typename T>
