@@ -114,13 +114,22 @@ class cdr_stream {
     if (position_valid()) m_position += n;
   }
 
+  // Where a primitive run goes: its first byte, the bytes skipped in front of it, and the
+  // position after it.
+  struct run {
+    unsigned char* at;
+    size_t padding;
+    size_t end;
+  };
+
   // align() and bytes_available() in one step for a primitive run of len bytes aligned to A
-  // (already capped at the encoding's maximum): sets `at` to where the run goes and `padding`
-  // to the number of bytes skipped in front of it (the caller zeroes them), and advances past
-  // the run; false (and an invalid position) when it does not fit. An invalid position lies
-  // past any buffer, so the size test refuses it too.
+  // (already capped at the encoding's maximum); false (and an invalid position) when it does not
+  // fit. An invalid position lies past any buffer, so the size test refuses it too. The caller
+  // zeroes the padding, copies the run and only then moves on with advance_to(r.end): the
+  // compiler cannot prove that the copy leaves the stream's fields alone, so a position stored
+  // before the copy would be read back from memory, one round trip per member.
   template <size_t A>
-  [[gnu::always_inline]] bool claim(size_t len, unsigned char*& at, size_t& padding)
+  [[gnu::always_inline]] bool claim(size_t len, run& r)
   {
     static_assert(A != 0 && (A & (A - 1)) == 0, "alignments are powers of two");
     const size_t skip = (0 - m_position) & (A - 1);
@@ -128,11 +137,12 @@ class cdr_stream {
       invalidate();
       return false;
     }
-    at = m_buffer + m_position + skip;
-    m_position += skip + len;
-    padding = skip;
+    r.at = m_buffer + m_position + skip;
+    r.padding = skip;
+    r.end = m_position + skip + len;
     return true;
   }
+  void advance_to(size_t end) { m_position = end; }
 
  protected:
   unsigned char* m_buffer = nullptr;
@@ -194,15 +204,13 @@ constexpr size_t alignment_of = sizeof(T) < S::max_alignment ? sizeof(T) : S::ma
 template <typename S, typename T, if_primitive<T> = true>
 [[gnu::always_inline]] inline bool write(S& str, const T& first, size_t n = 1)
 {
-  // Stores of T rather than byte copies where possible: they cannot alias the stream's own
-  // fields, so the compiler keeps the position in a register from one member to the next.
   typedef T unaligned_t __attribute__((aligned(1)));
-  size_t padding = 0;
-  unsigned char* dst;
-  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), dst, padding)) return false;
+  typename S::run r;
+  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), r)) return false;
+  unsigned char* dst = r.at;
   // Padding is shorter than one element, and a run of at least one element follows it: one
   // element-sized store of zeros covers it, and the elements then overwrite the rest.
-  if (padding != 0 && n != 0) *reinterpret_cast<unaligned_t*>(dst - padding) = T(0);
+  if (r.padding != 0 && n != 0) *reinterpret_cast<unaligned_t*>(dst - r.padding) = T(0);
   if (n == 1 && (sizeof(T) == 1 || !str.swap_endianness())) {
     *reinterpret_cast<unaligned_t*>(dst) = first;
   } else if (sizeof(T) == 1 || !str.swap_endianness()) {
@@ -210,19 +218,20 @@ template <typename S, typename T, if_primitive<T> = true>
   } else {
     copy_swapped(dst, &first, n, sizeof(T));
   }
+  str.advance_to(r.end);
   return true;
 }
 
 template <typename S, typename T, if_primitive<T> = true>
 [[gnu::always_inline]] inline bool read(S& str, T& first, size_t n = 1)
 {
-  size_t padding = 0;
-  unsigned char* src;
-  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), src, padding)) return false;
+  typename S::run r;
+  if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), r)) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
-    std::memcpy(&first, src, n * sizeof(T));
+    std::memcpy(&first, r.at, n * sizeof(T));
   else
-    copy_swapped(&first, src, n, sizeof(T));
+    copy_swapped(&first, r.at, n, sizeof(T));
+  str.advance_to(r.end);
   return true;
 }
 
