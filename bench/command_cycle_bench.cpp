@@ -30,6 +30,7 @@ static __thread bool tl_counting = false;
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
+extern "C" void __libc_free(void*);
 
 extern "C" void* malloc(size_t n) {
   if (tl_counting) ++tl_mallocs;
@@ -49,8 +50,9 @@ void* operator new(size_t n) {
   if (void* p = __libc_malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+// Released the way operator new allocated: the compiler pairs std::free with malloc only.
+void operator delete(void* p) noexcept { __libc_free(p); }
+void operator delete(void* p, size_t) noexcept { __libc_free(p); }
 
 namespace {
 
