@@ -17,11 +17,7 @@
 #include "org/eclipse/cyclonedds/core/cdr/serialization.hpp"
 #include "org/eclipse/cyclonedds/core/cdr/xcdr_v2_stream.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 // Specialized per message type: is_message, the member count, and
 // visit(value, member id, f) calling f on the member with that id (true for unknown ids).
@@ -170,8 +166,4 @@ std::vector<entity_properties>& get_type_props()
   return props;
 }
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

@@ -4,8 +4,7 @@
 #include "interface/dravik_interface.hpp"
 #include "interface/motor_limits.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 namespace {
 
@@ -97,5 +96,4 @@ void DravikInterface::PublishOdomState(const PyOdomState& odom) {
   publisher->Write(msg, 0);
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -9,8 +9,7 @@
 #include "interface/idle_counter.hpp"
 #include "interface/motor_limits.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 std::atomic<int32_t> no_command_counter{0};
 
@@ -107,5 +106,4 @@ void DravikInterface::LowCommandWriter() {
   }
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

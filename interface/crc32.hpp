@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "message images are little-endian words");
 
@@ -93,5 +92,4 @@ uint32_t MessageCrc(const MSG& msg) {
   return Crc32Core(reinterpret_cast<const uint32_t*>(&msg), offsetof(MSG, crc) / sizeof(uint32_t));
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -7,8 +7,7 @@
 #include <shared_mutex>
 #include <utility>
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 template <typename T>
 class DataBuffer {
@@ -37,5 +36,4 @@ class DataBuffer {
   std::shared_mutex lock;
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

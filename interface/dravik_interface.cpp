@@ -8,8 +8,7 @@
 #include "davazad/robot/channel/channel_factory.hpp"
 #include "interface/motor_limits.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 DravikInterface::DravikInterface(const std::string& network_interface, RobotType robot_type,
                                  MessageType message_type)
@@ -135,5 +134,4 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
   std::cout << line.str() << std::flush;
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

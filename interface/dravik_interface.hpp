@@ -20,8 +20,7 @@
 #include "idl/go2/davazad_go.hpp"
 #include "idl/hg/davazad_hg.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 // Construction refuses, before any DDS entity exists, a motor count above what the family's
 // messages carry (35 HG, 20 GO2) with std::invalid_argument and a negative one with
@@ -136,5 +135,4 @@ class DravikInterface {
   std::vector<float> default_kd_;
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

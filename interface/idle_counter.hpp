@@ -5,13 +5,11 @@
 #include <atomic>
 #include <cstdint>
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 extern std::atomic<int32_t> no_command_counter;
 
 // Two seconds of one idle interface's cycles.
 constexpr int32_t kIdleCyclesPerLine = 1000;
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -10,8 +10,7 @@
 #include "idl/hg/LowCmd_.hpp"
 #include "idl/hg/LowState_.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 struct HgFamily {
   using LowCmd = davazad_hg::msg::dds_::LowCmd_;
@@ -56,5 +55,4 @@ using FamilyOf = typename FamilyOfMessage<MSG>::type;
 template <class MSG>
 constexpr bool kIsHgMessage = std::is_same<FamilyOf<MSG>, HgFamily>::value;
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -5,8 +5,7 @@
 
 #include <stdexcept>
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 void RequireMotorCapacity(const RobotConfig& config) {
   const int capacity = MotorCapacity(config.message_type);
@@ -24,5 +23,4 @@ void RequireEntries(const char* sequence, std::size_t size, int num_motors) {
   }
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

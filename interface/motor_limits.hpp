@@ -7,8 +7,7 @@
 
 #include "interface/robot_types.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 inline int MotorCapacity(MessageType message_type) {
   return VisitFamily(message_type, [](auto family) { return decltype(family)::kMotorCapacity; });
@@ -21,5 +20,4 @@ void RequireMotorCapacity(const RobotConfig& config);
 // Throws std::invalid_argument when a per-motor sequence holds fewer than num_motors entries.
 void RequireEntries(const char* sequence, std::size_t size, int num_motors);
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -8,8 +8,7 @@
 #include "interface/crc32.hpp"
 #include "interface/dravik_interface.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 namespace {
 
@@ -181,5 +180,4 @@ PyOdomState DravikInterface::ReadOdomState() {
   return value ? *value : PyOdomState();
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -9,8 +9,7 @@
 
 #include "interface/robot_types.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 // Default gains: kp_first for the motors below kGainSplitMotor, kp_rest for the others, kd for all.
 constexpr std::size_t kGainSplitMotor = 15;
@@ -92,5 +91,4 @@ const RobotConfig H1_GO2_CONFIG = ModelConfig(ModelOf(RobotType::H1));
 const RobotConfig H1_2_HG_CONFIG = ModelConfig(ModelOf(RobotType::H1_2));
 const RobotConfig GO2_GO2_CONFIG = ModelConfig(ModelOf(RobotType::GO2));
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -8,8 +8,7 @@
 
 #include "interface/message_families.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 // Every enumerator but CUSTOM has its row in the model table (interface/robot_models.hpp).
 enum class RobotType : int32_t { G1 = 0, H1 = 1, H1_2 = 2, GO2 = 3, CUSTOM = 99 };
@@ -55,5 +54,4 @@ const std::string GO2_STATE_TOPIC = Go2Family::kStateTopic;
 const std::string WIRELESS_CONTROLLER_TOPIC = "rt/wirelesscontroller";
 const std::string ODOM_TOPIC = "rt/odommodestate";
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

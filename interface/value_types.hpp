@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 namespace detail {
 // A negative motor count is refused before anything is allocated, with the text the
@@ -156,5 +155,4 @@ struct PyLowState {
   explicit PyLowState(int n) : motor(n) {}
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -41,18 +41,14 @@ def main():
             "",
             "#include <cstdint>",
             "",
-            "namespace %s {" % module,
-            "namespace msg {",
-            "namespace dds_ {",
-            "namespace xtypes {",
+            "namespace %s::msg::dds_::xtypes {" % module,
             "",
         ]
         for t in topics:
             c_name = "%s_msg_dds__%s" % (module, t)
             out.append(emit(t + "type_info", blob(text, "TYPE_INFO_CDR_" + c_name)))
             out.append(emit(t + "type_map", blob(text, "TYPE_MAP_CDR_" + c_name)))
-        out += ["}  // namespace xtypes", "}  // namespace dds_", "}  // namespace msg",
-                "}  // namespace %s" % module, ""]
+        out += ["}  // namespace %s::msg::dds_::xtypes" % module, ""]
         (ROOT / "idl" / folder / (module + "_typeinfo.hpp")).write_text("\n".join(out))
 
 

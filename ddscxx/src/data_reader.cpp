@@ -4,10 +4,7 @@
 
 #include "dds/sub/DataReader.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace sub {
+namespace org::eclipse::cyclonedds::sub {
 
 using namespace dds::core::status;
 
@@ -152,7 +149,4 @@ void AnyDataReaderDelegate::close() noexcept
   delete_entity();
 }
 
-}  // namespace sub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::sub

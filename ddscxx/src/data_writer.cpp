@@ -3,10 +3,7 @@
 
 #include "dds/pub/DataWriter.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace pub {
+namespace org::eclipse::cyclonedds::pub {
 
 DataWriterDelegate::DataWriterDelegate(const dds::pub::Publisher& pub, const dds::topic::TopicDelegate_ref& topic,
                                        const dds::pub::qos::DataWriterQos& qos)
@@ -38,7 +35,4 @@ dds::core::status::PublicationMatchedStatus DataWriterDelegate::publication_matc
   return s;
 }
 
-}  // namespace pub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::pub

@@ -8,10 +8,7 @@
 #include "dds/core/Exception.hpp"
 #include "org/eclipse/cyclonedds/domain/DomainParticipantDelegate.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace domain {
+namespace org::eclipse::cyclonedds::domain {
 
 namespace {
 
@@ -98,7 +95,4 @@ DomainParticipantDelegate::~DomainParticipantDelegate()
   delete_entity();
 }
 
-}  // namespace domain
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::domain

@@ -7,10 +7,7 @@
 
 #include <atomic>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
+namespace org::eclipse::cyclonedds::core {
 
 namespace {
 
@@ -37,7 +34,4 @@ void EntityDelegate::delete_entity() noexcept
   handle_ = 0;
 }
 
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core

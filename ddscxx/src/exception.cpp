@@ -4,10 +4,7 @@
 
 #include <dds/dds.h>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
+namespace org::eclipse::cyclonedds::core {
 
 int check_retcode(int rc, const char* what)
 {
@@ -28,7 +25,4 @@ int check_retcode(int rc, const char* what)
   }
 }
 
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core

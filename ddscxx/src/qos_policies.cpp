@@ -5,11 +5,7 @@
 #include "dds/core/Exception.hpp"
 #include "dds/core/TEntityQos.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace policy {
+namespace org::eclipse::cyclonedds::core::policy {
 
 using namespace dds::core::policy;
 using dds::core::Duration;
@@ -264,8 +260,4 @@ bool get(const dds_qos_t* q, TDataRepresentation& p)
   return true;
 }
 
-}  // namespace policy
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::policy

@@ -17,10 +17,7 @@
 #include "dds/core/Exception.hpp"
 #include "org/eclipse/cyclonedds/topic/TypeSupport.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace topic {
+namespace org::eclipse::cyclonedds::topic {
 
 namespace {
 
@@ -364,7 +361,4 @@ const ddsi_sertype_ops sertype_ops = {
 
 ddsi_sertype* make_sertype(const TypeSupport& ts) { return &new_sertype(ts, 1)->c; }
 
-}  // namespace topic
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::topic

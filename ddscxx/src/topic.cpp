@@ -5,10 +5,7 @@
 
 #include <dds/ddsi/ddsi_sertype.h>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace topic {
+namespace org::eclipse::cyclonedds::topic {
 
 namespace {
 
@@ -43,7 +40,4 @@ TopicDelegate::TopicDelegate(const dds::domain::DomainParticipant& dp, const std
   handle_ = core::check_retcode(h, "create topic");
 }
 
-}  // namespace topic
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::topic

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct BmsCmd_ {
   uint8_t off;
@@ -23,6 +21,4 @@ static_assert(std::is_trivially_copyable<BmsCmd_>::value && std::is_standard_lay
 static_assert(sizeof(BmsCmd_) == 4 && alignof(BmsCmd_) == 1, "BmsCmd_ image size");
 static_assert(offsetof(BmsCmd_, reserve) == 1, "BmsCmd_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

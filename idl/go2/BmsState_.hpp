@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct BmsState_ {
   uint8_t version_high;
@@ -34,6 +32,4 @@ static_assert(offsetof(BmsState_, version_low) == 1 && offsetof(BmsState_, statu
                   offsetof(BmsState_, mcu_ntc) == 12 && offsetof(BmsState_, cell_vol) == 14,
               "BmsState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -10,9 +10,7 @@
 #include "idl/go2/BmsCmd_.hpp"
 #include "idl/go2/MotorCmd_.hpp"
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct LowCmd_ {
   std::array<uint8_t, 2> head;
@@ -45,6 +43,4 @@ static_assert(offsetof(LowCmd_, level_flag) == 2 && offsetof(LowCmd_, frame_rese
                   offsetof(LowCmd_, reserve) == 804 && offsetof(LowCmd_, crc) == 808,
               "LowCmd_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -11,9 +11,7 @@
 #include "idl/go2/IMUState_.hpp"
 #include "idl/go2/MotorState_.hpp"
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct LowState_ {
   std::array<uint8_t, 2> head;
@@ -59,6 +57,4 @@ static_assert(offsetof(LowState_, level_flag) == 2 && offsetof(LowState_, frame_
                   offsetof(LowState_, crc) == 1176,
               "LowState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct MotorCmd_ {
   uint8_t mode;
@@ -32,6 +30,4 @@ static_assert(offsetof(MotorCmd_, q) == 4 && offsetof(MotorCmd_, dq) == 8 && off
                   offsetof(MotorCmd_, reserve) == 24,
               "MotorCmd_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct MotorState_ {
   uint8_t mode;
@@ -38,6 +36,4 @@ static_assert(offsetof(MotorState_, q) == 4 && offsetof(MotorState_, dq) == 8 &&
                   offsetof(MotorState_, reserve) == 40,
               "MotorState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -4,9 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct PathPoint_ {
   float t_from_start;
@@ -23,6 +21,4 @@ struct PathPoint_ {
 static_assert(std::is_trivially_copyable<PathPoint_>::value && std::is_standard_layout<PathPoint_>::value,
               "message image must be copyable as bytes");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -10,9 +10,7 @@
 #include "idl/go2/PathPoint_.hpp"
 #include "idl/go2/TimeSpec_.hpp"
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct SportModeState_ {
   TimeSpec_ stamp;
@@ -38,6 +36,4 @@ struct SportModeState_ {
 static_assert(std::is_trivially_copyable<SportModeState_>::value && std::is_standard_layout<SportModeState_>::value,
               "message image must be copyable as bytes");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct TimeSpec_ {
   int32_t sec;
@@ -19,6 +17,4 @@ struct TimeSpec_ {
 static_assert(std::is_trivially_copyable<TimeSpec_>::value && std::is_standard_layout<TimeSpec_>::value,
               "message image must be copyable as bytes");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
+namespace davazad_go::msg::dds_ {
 
 struct WirelessController_ {
   float lx;
@@ -23,6 +21,4 @@ static_assert(std::is_trivially_copyable<WirelessController_>::value &&
                   std::is_standard_layout<WirelessController_>::value,
               "message image must be copyable as bytes");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_

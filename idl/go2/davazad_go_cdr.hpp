@@ -17,11 +17,7 @@
 #include "idl/go2/SportModeState_.hpp"
 #include "idl/message_cdr.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 template <>
 struct cdr_members<davazad_go::msg::dds_::MotorCmd_> {
@@ -266,8 +262,4 @@ struct cdr_members<davazad_go::msg::dds_::SportModeState_> {
   }
 };
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-namespace davazad_go {
-namespace msg {
-namespace dds_ {
-namespace xtypes {
+namespace davazad_go::msg::dds_::xtypes {
 
 inline constexpr uint8_t LowCmd_type_info[196] = {
     0xc0, 0x00, 0x00, 0x00, 0x01, 0x10, 0x00, 0x40, 0x58, 0x00, 0x00, 0x00, 0x54, 0x00, 0x00, 0x00,
@@ -560,7 +557,4 @@ inline constexpr uint8_t SportModeState_type_map[2316] = {
     0x83, 0x23, 0xe9, 0x1a, 0xd4, 0x2a, 0x82, 0x33, 0xae, 0xf6, 0xbd, 0xe2,
 };
 
-}  // namespace xtypes
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_go
+}  // namespace davazad_go::msg::dds_::xtypes

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
+namespace davazad_hg::msg::dds_ {
 
 struct IMUState_ {
   std::array<float, 4> quaternion;
@@ -29,6 +27,4 @@ static_assert(offsetof(IMUState_, gyroscope) == 16 && offsetof(IMUState_, accele
                   offsetof(IMUState_, rpy) == 40 && offsetof(IMUState_, temperature) == 52,
               "IMUState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_

@@ -9,9 +9,7 @@
 
 #include "idl/hg/MotorCmd_.hpp"
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
+namespace davazad_hg::msg::dds_ {
 
 struct LowCmd_ {
   uint8_t mode_pr;
@@ -31,6 +29,4 @@ static_assert(offsetof(LowCmd_, mode_machine) == 1 && offsetof(LowCmd_, motor_cm
                   offsetof(LowCmd_, reserve) == 984 && offsetof(LowCmd_, crc) == 1000,
               "LowCmd_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_

@@ -10,9 +10,7 @@
 #include "idl/hg/IMUState_.hpp"
 #include "idl/hg/MotorState_.hpp"
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
+namespace davazad_hg::msg::dds_ {
 
 struct LowState_ {
   std::array<uint32_t, 2> version;
@@ -38,6 +36,4 @@ static_assert(offsetof(LowState_, mode_pr) == 8 && offsetof(LowState_, mode_mach
                   offsetof(LowState_, reserve) == 2072 && offsetof(LowState_, crc) == 2088,
               "LowState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_

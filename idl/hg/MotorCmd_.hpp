@@ -6,9 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
+namespace davazad_hg::msg::dds_ {
 
 struct MotorCmd_ {
   uint8_t mode;
@@ -31,6 +29,4 @@ static_assert(offsetof(MotorCmd_, q) == 4 && offsetof(MotorCmd_, dq) == 8 && off
                   offsetof(MotorCmd_, reserve) == 24,
               "MotorCmd_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_

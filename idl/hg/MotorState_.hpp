@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
+namespace davazad_hg::msg::dds_ {
 
 struct MotorState_ {
   uint8_t mode;
@@ -36,6 +34,4 @@ static_assert(offsetof(MotorState_, q) == 4 && offsetof(MotorState_, dq) == 8 &&
                   offsetof(MotorState_, motorstate) == 36 && offsetof(MotorState_, reserve) == 40,
               "MotorState_ member offsets");
 
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_

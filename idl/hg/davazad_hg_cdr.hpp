@@ -11,11 +11,7 @@
 #include "idl/hg/LowState_.hpp"
 #include "idl/message_cdr.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 template <>
 struct cdr_members<davazad_hg::msg::dds_::MotorCmd_> {
@@ -118,8 +114,4 @@ struct cdr_members<davazad_hg::msg::dds_::LowState_> {
   }
 };
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

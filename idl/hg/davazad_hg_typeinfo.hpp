@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-namespace davazad_hg {
-namespace msg {
-namespace dds_ {
-namespace xtypes {
+namespace davazad_hg::msg::dds_::xtypes {
 
 inline constexpr uint8_t LowCmd_type_info[148] = {
     0x90, 0x00, 0x00, 0x00, 0x01, 0x10, 0x00, 0x40, 0x40, 0x00, 0x00, 0x00, 0x3c, 0x00, 0x00, 0x00,
@@ -216,7 +213,4 @@ inline constexpr uint8_t LowState_type_map[1850] = {
     0x94, 0x0b, 0x8f, 0x30, 0x18, 0xf1, 0x8d, 0xe0, 0xed, 0x24,
 };
 
-}  // namespace xtypes
-}  // namespace dds_
-}  // namespace msg
-}  // namespace davazad_hg
+}  // namespace davazad_hg::msg::dds_::xtypes

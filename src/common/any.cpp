@@ -2,8 +2,7 @@
 
 #include "davazad/common/any.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 namespace detail {
 
@@ -16,5 +15,4 @@ bool IsAnyNumberType(const std::type_info& type) {
 
 }  // namespace detail
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -11,8 +11,7 @@
 #include <ctime>
 #include <iostream>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 Exception::Exception(int32_t code, const std::string& message)
     : mCode(code), mMessage(message), mLine(0) {}
@@ -110,5 +109,4 @@ int32_t AssertNotEqual(int32_t r, int32_t value, bool debug, const char* file,
     return r;
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -7,8 +7,7 @@
 
 #include "davazad/common/utility/time_helper.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 FutureImpl::FutureImpl() : mState(DEFER) {}
 
@@ -109,5 +108,4 @@ void FutureWrapper::Ready(const Any& value) { mFuture->Ready(value); }
 
 void FutureWrapper::Fault(const Any& message) { mFuture->Fault(message); }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -12,8 +12,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // A type-erased, copyable value; every copy owns its own copy of the held value.
 class Any {
@@ -172,5 +171,4 @@ T AnyNumberCast(const Any* value) {
     return AnyNumberCast<T>(*value);
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

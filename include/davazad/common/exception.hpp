@@ -7,8 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // One entry of the error-code table. Exceptions carry the code only; the texts are kept for
 // callers that want to describe a code.
@@ -120,5 +119,4 @@ int32_t AssertNotEqual(int32_t r, int32_t value, bool debug, const char* file,
 #define DAVAZAD_ASSERT_NOT_EQUAL(r, value, debug) \
     ::davazad::common::AssertNotEqual((r), (value), (debug), __FILE__, __PRETTY_FUNCTION__, __LINE__)
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -9,8 +9,7 @@
 #include "davazad/common/any.hpp"
 #include "davazad/common/utility/mutex.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // The outcome of one piece of work: a result (READY) or a fault message (FAULT), set once.
 class Future {
@@ -78,5 +77,4 @@ protected:
     std::shared_ptr<Future> mFuture;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

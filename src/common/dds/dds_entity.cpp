@@ -5,8 +5,7 @@
 
 #include "davazad/common/dds/dds_error.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 DdsLogger::DdsLogger() : mLogger(GetLogger("/davazad/dds/dds_entity_wrapper")) {}
 
@@ -48,5 +47,4 @@ DdsSubscriber::DdsSubscriber(const DdsParticipantPtr& participant, const DdsSubs
 
 DdsSubscriber::~DdsSubscriber() { mNative = dds::core::null; }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -5,8 +5,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 std::string DdsErrorText(const char* className, const char* what) {
   std::string text("Catch dds::core exception. Class:");
@@ -27,5 +26,4 @@ void ThrowDdsError(Logger* logger, const DdsThrowSite& site, const char* classNa
   throw e;
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

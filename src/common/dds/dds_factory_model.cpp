@@ -2,8 +2,7 @@
 
 #include "davazad/common/dds/dds_factory_model.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 DdsFactoryModel::DdsFactoryModel() : mLogger(GetLogger("/davazad/dds/dds_factory_model")) {}
 
@@ -21,5 +20,4 @@ void DdsFactoryModel::Init(uint32_t domainId, const std::string& config) {
   }
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -3,8 +3,7 @@
 
 #include "davazad/common/dds/dds_qos.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 using dds::core::policy::DurabilityKind;
 using dds::core::policy::HistoryKind;
@@ -53,5 +52,4 @@ void DdsReaderQos::InitPolicyDefault() {
   SetPolicyDefault(DdsQosHistoryPolicy(HistoryKind::KEEP_LAST, 1));
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -11,8 +11,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 RecurrentThread::~RecurrentThread() {
     // The loop runs on members of this object: it must have ended before they go.
@@ -70,5 +69,4 @@ int32_t RecurrentThread::ThreadFunc_0() {
     return 0;
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -9,8 +9,7 @@
 #include "davazad/common/exception.hpp"
 #include "davazad/common/utility/os_helper.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 Thread::Thread(const std::string& name, int32_t cpuId) : mId(0), mStarterPid(0), mName(name), mCpuId(cpuId) {}
 
@@ -100,5 +99,4 @@ void Thread::SetCpu() {
     }
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

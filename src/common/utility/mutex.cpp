@@ -8,8 +8,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 Mutex::Mutex() {
     DAVAZAD_ASSERT_EQUAL(pthread_mutex_init(&mMutex, nullptr), 0, false);
@@ -64,5 +63,4 @@ void MutexCond::Notify() { DAVAZAD_ASSERT_EQUAL(pthread_cond_signal(&mCond), 0, 
 
 void MutexCond::NotifyAll() { DAVAZAD_ASSERT_EQUAL(pthread_cond_broadcast(&mCond), 0, false); }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

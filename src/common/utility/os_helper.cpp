@@ -13,8 +13,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 namespace {
 
@@ -93,5 +92,4 @@ void OsHelper::SetScheduler(int32_t policy, int32_t priority, pthread_t thread) 
     }
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -9,8 +9,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 void MicroSleep(uint64_t microsec) {
     timespec remaining{static_cast<time_t>(microsec / 1000000), static_cast<long>(microsec % 1000000) * 1000};
@@ -36,5 +35,4 @@ std::string GetTimeMillisecondString() {
     return text;
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

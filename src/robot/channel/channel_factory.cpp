@@ -7,8 +7,7 @@
 
 #include "davazad/common/exception.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 namespace {
 
@@ -100,5 +99,4 @@ void ChannelFactory::RefuseInheritedModel() const {
   }
 }
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace dds {
-namespace core {
+namespace dds::core {
 
 class Duration {
 public:
@@ -24,5 +23,4 @@ private:
   uint32_t nanosec_ = 0;
 };
 
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core

@@ -5,8 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace dds {
-namespace core {
+namespace dds::core {
 
 class Exception : public std::exception {
 public:
@@ -40,19 +39,12 @@ DDSCXX_EXCEPTION(InvalidDataError)
 
 #undef DDSCXX_EXCEPTION
 
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
+namespace org::eclipse::cyclonedds::core {
 
 // Throws the exception class that matches a negative libddsc return code; `what` names the
 // operation that failed. Returns the code unchanged when it is not an error.
 int check_retcode(int rc, const char* what);
 
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core

@@ -6,8 +6,7 @@
 
 #include "dds/core/Exception.hpp"
 
-namespace dds {
-namespace core {
+namespace dds::core {
 
 class null_type {};
 inline constexpr null_type null{};
@@ -48,5 +47,4 @@ protected:
   DELEGATE_REF_T impl_;
 };
 
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core

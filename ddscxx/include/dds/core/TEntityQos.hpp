@@ -6,11 +6,7 @@
 
 #include "dds/core/policy/CorePolicy.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace policy {
+namespace org::eclipse::cyclonedds::core::policy {
 
 #define DDSCXX_POLICY_IO(P)                            \
   void set(dds_qos_t* q, const dds::core::policy::P& p); \
@@ -48,22 +44,24 @@ struct default_policy {
   static P get() { return P(); }
 };
 
-}  // namespace policy
-}  // namespace core
+}  // namespace org::eclipse::cyclonedds::core::policy
 
-namespace domain { namespace qos { struct DomainParticipantQosDelegate {}; } }
-namespace topic { namespace qos { struct TopicQosDelegate {}; } }
-namespace pub { namespace qos {
+namespace org::eclipse::cyclonedds::domain::qos {
+struct DomainParticipantQosDelegate {};
+}  // namespace org::eclipse::cyclonedds::domain::qos
+namespace org::eclipse::cyclonedds::topic::qos {
+struct TopicQosDelegate {};
+}  // namespace org::eclipse::cyclonedds::topic::qos
+namespace org::eclipse::cyclonedds::pub::qos {
 struct PublisherQosDelegate {};
 struct DataWriterQosDelegate {};
-} }
-namespace sub { namespace qos {
+}  // namespace org::eclipse::cyclonedds::pub::qos
+namespace org::eclipse::cyclonedds::sub::qos {
 struct SubscriberQosDelegate {};
 struct DataReaderQosDelegate {};
-} }
+}  // namespace org::eclipse::cyclonedds::sub::qos
 
-namespace core {
-namespace policy {
+namespace org::eclipse::cyclonedds::core::policy {
 // Writers are reliable unless told otherwise; every other entity defaults to best effort.
 template <>
 struct default_policy<pub::qos::DataWriterQosDelegate, dds::core::policy::TReliability> {
@@ -72,15 +70,9 @@ struct default_policy<pub::qos::DataWriterQosDelegate, dds::core::policy::TRelia
     return dds::core::policy::TReliability(dds::core::policy::ReliabilityKind::RELIABLE);
   }
 };
-}  // namespace policy
-}  // namespace core
+}  // namespace org::eclipse::cyclonedds::core::policy
 
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
-
-namespace dds {
-namespace core {
+namespace dds::core {
 
 template <typename D>
 class TEntityQos {
@@ -120,21 +112,20 @@ private:
   dds_qos_t* q_;
 };
 
-}  // namespace core
+}  // namespace dds::core
 
-namespace domain { namespace qos {
-using DomainParticipantQos = dds::core::TEntityQos<org::eclipse::cyclonedds::domain::qos::DomainParticipantQosDelegate>;
-} }
-namespace topic { namespace qos {
+namespace dds::domain::qos {
+using DomainParticipantQos =
+    dds::core::TEntityQos<org::eclipse::cyclonedds::domain::qos::DomainParticipantQosDelegate>;
+}  // namespace dds::domain::qos
+namespace dds::topic::qos {
 using TopicQos = dds::core::TEntityQos<org::eclipse::cyclonedds::topic::qos::TopicQosDelegate>;
-} }
-namespace pub { namespace qos {
+}  // namespace dds::topic::qos
+namespace dds::pub::qos {
 using PublisherQos = dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::PublisherQosDelegate>;
 using DataWriterQos = dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::DataWriterQosDelegate>;
-} }
-namespace sub { namespace qos {
+}  // namespace dds::pub::qos
+namespace dds::sub::qos {
 using SubscriberQos = dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::SubscriberQosDelegate>;
 using DataReaderQos = dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::DataReaderQosDelegate>;
-} }
-
-}  // namespace dds
+}  // namespace dds::sub::qos

@@ -11,8 +11,7 @@
 #include "dds/core/status/State.hpp"
 #include "org/eclipse/cyclonedds/domain/DomainParticipantDelegate.hpp"
 
-namespace dds {
-namespace domain {
+namespace dds::domain {
 
 class DomainParticipant : public dds::core::Reference<org::eclipse::cyclonedds::domain::DomainParticipantDelegate> {
 public:
@@ -36,5 +35,4 @@ public:
   dds::sub::qos::SubscriberQos default_subscriber_qos() const { return dds::sub::qos::SubscriberQos(); }
 };
 
-}  // namespace domain
-}  // namespace dds
+}  // namespace dds::domain

@@ -11,10 +11,7 @@
 #include "dds/pub/Publisher.hpp"
 #include "dds/topic/Topic.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace pub {
+namespace org::eclipse::cyclonedds::pub {
 
 class DataWriterDelegate : public core::EntityDelegate {
 public:
@@ -30,13 +27,9 @@ private:
   dds::topic::TopicDelegate_ref topic_;
 };
 
-}  // namespace pub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::pub
 
-namespace dds {
-namespace pub {
+namespace dds::pub {
 
 template <typename T>
 class DataWriter : public dds::core::Reference<org::eclipse::cyclonedds::pub::DataWriterDelegate> {
@@ -61,5 +54,4 @@ public:
   }
 };
 
-}  // namespace pub
-}  // namespace dds
+}  // namespace dds::pub

@@ -9,10 +9,7 @@
 #include "dds/core/status/State.hpp"
 #include "dds/domain/DomainParticipant.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace pub {
+namespace org::eclipse::cyclonedds::pub {
 
 class PublisherDelegate : public core::EntityDelegate {
 public:
@@ -28,13 +25,9 @@ private:
   dds::domain::DomainParticipant participant_;  // kept alive while its publisher exists
 };
 
-}  // namespace pub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::pub
 
-namespace dds {
-namespace pub {
+namespace dds::pub {
 
 class Publisher : public dds::core::Reference<org::eclipse::cyclonedds::pub::PublisherDelegate> {
 public:
@@ -51,5 +44,4 @@ public:
   qos::DataWriterQos default_datawriter_qos() const { return qos::DataWriterQos(); }
 };
 
-}  // namespace pub
-}  // namespace dds
+}  // namespace dds::pub

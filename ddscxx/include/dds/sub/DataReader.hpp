@@ -9,10 +9,7 @@
 #include "dds/sub/LoanedSamples.hpp"
 #include "org/eclipse/cyclonedds/sub/AnyDataReaderDelegate.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace sub {
+namespace org::eclipse::cyclonedds::sub {
 
 template <typename T>
 class DataReaderDelegate : public AnyDataReaderDelegate {
@@ -77,13 +74,9 @@ private:
   const std::shared_ptr<dds::sub::detail::SampleBuffer<T>> buffer_;
 };
 
-}  // namespace sub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::sub
 
-namespace dds {
-namespace sub {
+namespace dds::sub {
 
 template <typename T>
 class DataReader : public dds::core::Reference<org::eclipse::cyclonedds::sub::DataReaderDelegate<T>> {
@@ -106,13 +99,9 @@ public:
   LoanedSamples<T> take() { return (*this)->take(); }
 };
 
-}  // namespace sub
-}  // namespace dds
+}  // namespace dds::sub
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace sub {
+namespace org::eclipse::cyclonedds::sub {
 
 template <typename T>
 dds::sub::LoanedSamples<T> DataReaderDelegate<T>::take()
@@ -149,7 +138,4 @@ void DataReaderDelegate<T>::with_reader(F f)
   f(l, reader);
 }
 
-}  // namespace sub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::sub

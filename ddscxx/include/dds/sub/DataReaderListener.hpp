@@ -3,8 +3,7 @@
 
 #include "dds/core/status/Status.hpp"
 
-namespace dds {
-namespace sub {
+namespace dds::sub {
 
 template <typename T>
 class DataReader;
@@ -38,5 +37,4 @@ public:
   void on_sample_lost(DataReader<T>&, const dds::core::status::SampleLostStatus&) override {}
 };
 
-}  // namespace sub
-}  // namespace dds
+}  // namespace dds::sub

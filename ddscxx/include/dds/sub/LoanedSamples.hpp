@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace dds {
-namespace sub {
+namespace dds::sub {
 
 class SampleInfo {
 public:
@@ -76,5 +75,4 @@ private:
   std::shared_ptr<detail::SampleBuffer<T>> buffer_;
 };
 
-}  // namespace sub
-}  // namespace dds
+}  // namespace dds::sub

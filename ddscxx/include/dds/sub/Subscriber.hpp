@@ -7,10 +7,7 @@
 #include "dds/core/status/State.hpp"
 #include "dds/domain/DomainParticipant.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace sub {
+namespace org::eclipse::cyclonedds::sub {
 
 class SubscriberDelegate : public core::EntityDelegate {
 public:
@@ -26,13 +23,9 @@ private:
   dds::domain::DomainParticipant participant_;  // kept alive while its subscriber exists
 };
 
-}  // namespace sub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::sub
 
-namespace dds {
-namespace sub {
+namespace dds::sub {
 
 class Subscriber : public dds::core::Reference<org::eclipse::cyclonedds::sub::SubscriberDelegate> {
 public:
@@ -49,5 +42,4 @@ public:
   qos::DataReaderQos default_datareader_qos() const { return qos::DataReaderQos(); }
 };
 
-}  // namespace sub
-}  // namespace dds
+}  // namespace dds::sub

@@ -11,10 +11,7 @@
 #include "dds/domain/DomainParticipant.hpp"
 #include "org/eclipse/cyclonedds/topic/TypeSupport.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace topic {
+namespace org::eclipse::cyclonedds::topic {
 
 class TopicDelegate : public core::EntityDelegate {
 public:
@@ -26,13 +23,9 @@ private:
   dds::domain::DomainParticipant participant_;
 };
 
-}  // namespace topic
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::topic
 
-namespace dds {
-namespace topic {
+namespace dds::topic {
 
 // A topic of type T: registered under T's type name with T's type information, keyless.
 template <typename T>
@@ -49,12 +42,9 @@ public:
   }
 };
 
-}  // namespace topic
-}  // namespace dds
+}  // namespace dds::topic
 
-namespace dds {
-namespace topic {
+namespace dds::topic {
 // A shared topic entity, whatever its sample type; readers and writers keep theirs alive.
 using TopicDelegate_ref = std::shared_ptr<org::eclipse::cyclonedds::topic::TopicDelegate>;
-}  // namespace topic
-}  // namespace dds
+}  // namespace dds::topic

@@ -10,8 +10,7 @@
 
 #include "davazad/common/utility/mutex.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 template <typename T>
 class BlockQueue {
@@ -75,5 +74,4 @@ class BlockQueue {
   MutexCond mLock;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -13,8 +13,7 @@
 #include "davazad/common/dds/dds_qos.hpp"
 #include "davazad/common/log/logger.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Base of every DDS wrapper: the logger through which DDS failures are reported
 // ("/davazad/dds/dds_entity_wrapper"), null when logging is not configured.
@@ -76,5 +75,4 @@ class DdsSubscriber : public DdsLogger {
 
 using DdsSubscriberPtr = std::shared_ptr<DdsSubscriber>;
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -12,8 +12,7 @@
 
 #include "davazad/common/log/logger.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Where a translated exception is reported as thrown.
 struct DdsThrowSite {
@@ -84,5 +83,4 @@ void TranslateDdsError(Logger* logger, const DdsThrowSite& site, Body&& body) {
   });
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -9,8 +9,7 @@
 #include "davazad/common/dds/dds_qos.hpp"
 #include "davazad/common/log/logger.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 class DdsFactoryModel {
  public:
@@ -45,5 +44,4 @@ class DdsFactoryModel {
   Logger* mLogger;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

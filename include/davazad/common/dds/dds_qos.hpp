@@ -10,8 +10,7 @@
 #include <dds/core/TEntityQos.hpp>
 #include <dds/core/policy/CorePolicy.hpp>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Holds one binding value (a policy or an entity QoS).
 template <typename T>
@@ -196,5 +195,4 @@ class DdsReaderQos
   void InitPolicyDefault();
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -12,8 +12,7 @@
 #include "davazad/common/dds/dds_reader_listener.hpp"
 #include "davazad/common/dds/dds_topic.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 template <typename MSG>
 class DdsReader : public DdsLogger {
@@ -45,5 +44,4 @@ class DdsReader : public DdsLogger {
   DdsReaderListener<MSG> mListener;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

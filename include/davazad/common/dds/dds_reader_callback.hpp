@@ -3,8 +3,7 @@
 
 #include <functional>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 using DdsMessageHandler = std::function<void(const void*)>;
 
@@ -26,5 +25,4 @@ class DdsReaderCallback {
   DdsMessageHandler mHandler;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

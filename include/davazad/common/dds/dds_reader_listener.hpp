@@ -17,8 +17,7 @@
 #include "davazad/common/thread/thread.hpp"
 #include "davazad/common/utility/time_helper.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 template <typename MSG>
 class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private DdsLogger {
@@ -115,5 +114,4 @@ class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private 
   std::shared_ptr<Thread> mThread;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -10,8 +10,7 @@
 #include "davazad/common/dds/dds_error.hpp"
 #include "davazad/common/dds/dds_qos.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 template <typename MSG>
 class DdsTopic : public DdsLogger {
@@ -42,5 +41,4 @@ class DdsTopic : public DdsLogger {
 template <typename MSG>
 using DdsTopicPtr = std::shared_ptr<DdsTopic<MSG>>;
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -8,8 +8,7 @@
 #include "davazad/common/dds/dds_topic.hpp"
 #include "davazad/common/dds/dds_writer.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 class DdsTopicChannelAbstract {
  public:
@@ -58,5 +57,4 @@ class DdsTopicChannel : public DdsTopicChannelAbstract {
 template <typename MSG>
 using DdsTopicChannelPtr = std::shared_ptr<DdsTopicChannel<MSG>>;
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

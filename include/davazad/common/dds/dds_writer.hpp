@@ -12,8 +12,7 @@
 #include "davazad/common/dds/dds_topic.hpp"
 #include "davazad/common/utility/time_helper.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Waits for a first matched reader: for waits of 10000 us or more, asks hasReader() every
 // 10 ms (through sleep(10000)) for at most min(waitMicrosec / 2, 1 s); a negative answer is
@@ -79,5 +78,4 @@ class DdsWriter : public DdsLogger {
   dds::pub::DataWriter<MSG> mNative;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

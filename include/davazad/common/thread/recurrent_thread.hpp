@@ -12,8 +12,7 @@
 
 #include "davazad/common/thread/thread.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // A Thread that calls a function at once and then once per period of a monotonic timer
 // (back to back when the period is 0) until it is stopped. Failures of the function are
@@ -57,5 +56,4 @@ std::shared_ptr<Thread> CreateRecurrentThreadEx(const std::string& name, int32_t
                                              std::forward<Args>(args)...);
 }
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -15,8 +15,7 @@
 #include "davazad/common/exception.hpp"
 #include "davazad/common/future.hpp"
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Runs one function once on a new, named, detached thread and delivers its result or failure
 // through its own future. The owner makes the function end, waits on the future and only
@@ -74,5 +73,4 @@ private:
     std::function<Any()> mBody;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

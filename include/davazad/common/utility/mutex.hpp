@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Process-private, non-recursive mutex. A failing lock operation means a broken process and
 // ends it through the assertion check.
@@ -65,5 +64,4 @@ private:
     LockType& mLock;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Process and thread facilities of the operating system. Failures are thrown as
 // SystemException (thread operations) or FileException (the executable's path).
@@ -38,5 +37,4 @@ private:
     OsHelper() = default;
 };
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

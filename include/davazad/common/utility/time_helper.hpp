@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace davazad {
-namespace common {
+namespace davazad::common {
 
 // Sleeps the calling thread for at least microsec microseconds; signals do not cut it short.
 void MicroSleep(uint64_t microsec);
@@ -16,5 +15,4 @@ uint64_t GetCurrentMonotonicTimeNanosecond();
 // Local wall-clock time as "YYYY-MM-DD hh:mm:ss.mmm".
 std::string GetTimeMillisecondString();
 
-}  // namespace common
-}  // namespace davazad
+}  // namespace davazad::common

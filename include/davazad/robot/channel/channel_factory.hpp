@@ -21,8 +21,7 @@
 #include "davazad/common/utility/mutex.hpp"
 #include "davazad/common/utility/time_helper.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 // The Cyclone DDS configuration that selects one network interface; empty for an empty
 // name (the library's own configuration). The name is XML-escaped, so it can only ever
@@ -110,5 +109,4 @@ class ChannelFactory {
   common::Mutex mMutex;
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

@@ -8,8 +8,7 @@
 #include "davazad/common/dds/dds_topic_channel.hpp"
 #include "davazad/robot/channel/channel_factory.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 template <typename MSG>
 class ChannelPublisher {
@@ -36,5 +35,4 @@ class ChannelPublisher {
   common::DdsTopicChannelPtr<MSG> mChannel;
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

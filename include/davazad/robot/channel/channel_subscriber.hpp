@@ -10,8 +10,7 @@
 #include "davazad/common/exception.hpp"
 #include "davazad/robot/channel/channel_factory.hpp"
 
-namespace davazad {
-namespace robot {
+namespace davazad::robot {
 
 template <typename MSG>
 class ChannelSubscriber {
@@ -48,5 +47,4 @@ class ChannelSubscriber {
   common::DdsTopicChannelPtr<MSG> mChannel;
 };
 
-}  // namespace robot
-}  // namespace davazad
+}  // namespace davazad::robot

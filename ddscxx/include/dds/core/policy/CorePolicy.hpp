@@ -7,9 +7,7 @@
 
 #include "dds/core/Duration.hpp"
 
-namespace dds {
-namespace core {
-namespace policy {
+namespace dds::core::policy {
 
 struct DurabilityKind { enum Type { VOLATILE, TRANSIENT_LOCAL, TRANSIENT, PERSISTENT }; };
 struct HistoryKind { enum Type { KEEP_LAST, KEEP_ALL }; };
@@ -287,6 +285,4 @@ DDSCXX_POLICY_NAME(TDataRepresentation, "DataRepresentation")
 
 #undef DDSCXX_POLICY_NAME
 
-}  // namespace policy
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core::policy

@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-namespace dds {
-namespace core {
-namespace status {
+namespace dds::core::status {
 
 class StatusMask {
 public:
@@ -36,6 +34,4 @@ private:
   uint32_t mask_ = 0;
 };
 
-}  // namespace status
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core::status

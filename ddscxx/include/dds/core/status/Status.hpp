@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-namespace dds {
-namespace core {
-namespace status {
+namespace dds::core::status {
 
 #define DDSCXX_COUNT(name) \
   int32_t name() const { return name##_; }
@@ -69,6 +67,4 @@ public:
 
 #undef DDSCXX_COUNT
 
-}  // namespace status
-}  // namespace core
-}  // namespace dds
+}  // namespace dds::core::status

@@ -5,10 +5,7 @@
 
 #include <dds/dds.h>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
+namespace org::eclipse::cyclonedds::core {
 
 // Counts the fork() calls that lie between this process and the one where the library made
 // its first entity: bumped in every child, so a value kept at creation tells, without a system
@@ -52,7 +49,4 @@ private:
   const unsigned generation_;
 };
 
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core

@@ -9,10 +9,7 @@
 #include "dds/core/TEntityQos.hpp"
 #include "org/eclipse/cyclonedds/core/EntityDelegate.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace domain {
+namespace org::eclipse::cyclonedds::domain {
 
 class ConfiguredDomain;
 
@@ -27,7 +24,4 @@ private:
   std::shared_ptr<ConfiguredDomain> domain_;
 };
 
-}  // namespace domain
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::domain

@@ -11,10 +11,7 @@
 #include "dds/sub/Subscriber.hpp"
 #include "dds/topic/Topic.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace sub {
+namespace org::eclipse::cyclonedds::sub {
 
 class AnyDataReaderDelegate : public core::EntityDelegate {
 public:
@@ -56,7 +53,4 @@ private:
   dds::topic::TopicDelegate_ref topic_;
 };
 
-}  // namespace sub
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::sub

@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace topic {
+namespace org::eclipse::cyclonedds::topic {
 
 // A specialization provides:
 //   static constexpr const char* getTypeName();      e.g. "davazad_go::msg::dds_::LowCmd_"
@@ -18,7 +15,4 @@ namespace topic {
 template <typename T>
 struct TopicTraits;
 
-}  // namespace topic
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::topic

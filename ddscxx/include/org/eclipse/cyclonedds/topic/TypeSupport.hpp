@@ -12,10 +12,7 @@
 
 struct ddsi_sertype;
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace topic {
+namespace org::eclipse::cyclonedds::topic {
 
 struct TypeSupport {
   const char* type_name;
@@ -74,7 +71,4 @@ const TypeSupport& type_support()
 // cannot be sized.
 ddsi_sertype* make_sertype(const TypeSupport& ts);
 
-}  // namespace topic
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::topic

@@ -4,11 +4,7 @@
 
 #include "org/eclipse/cyclonedds/core/cdr/cdr_stream.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 class basic_cdr_stream : public cdr_stream {
  public:
@@ -20,8 +16,4 @@ class basic_cdr_stream : public cdr_stream {
   bool finish_consecutive() { return position_valid(); }
 };
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

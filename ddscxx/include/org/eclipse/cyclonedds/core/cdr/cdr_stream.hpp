@@ -9,11 +9,7 @@
 
 #include "org/eclipse/cyclonedds/core/cdr/entity_properties.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 enum class endianness { little_endian, big_endian };
 
@@ -244,8 +240,4 @@ bool move(S& str, const T&, size_t n = 1)
   return true;
 }
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

@@ -8,11 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 enum class extensibility { ext_final, ext_appendable, ext_mutable };
 
@@ -112,8 +108,4 @@ inline entity_properties* next_entity(entity_properties* prop)
   return prop ? prop->next_on_level : nullptr;
 }
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

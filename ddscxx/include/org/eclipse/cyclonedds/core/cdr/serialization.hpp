@@ -11,11 +11,7 @@
 #include "org/eclipse/cyclonedds/core/cdr/entity_properties.hpp"
 #include "org/eclipse/cyclonedds/core/cdr/xcdr_v2_stream.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 enum class encoding_version { xcdr_v1, xcdr_v2 };
 
@@ -123,8 +119,4 @@ bool deserialize(T& sample, const void* buf, size_t n)
   return false;
 }
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr

@@ -4,11 +4,7 @@
 
 #include "org/eclipse/cyclonedds/core/cdr/cdr_stream.hpp"
 
-namespace org {
-namespace eclipse {
-namespace cyclonedds {
-namespace core {
-namespace cdr {
+namespace org::eclipse::cyclonedds::core::cdr {
 
 class xcdr_v2_stream : public cdr_stream {
  public:
@@ -77,8 +73,4 @@ class xcdr_v2_stream : public cdr_stream {
   }
 };
 
-}  // namespace cdr
-}  // namespace core
-}  // namespace cyclonedds
-}  // namespace eclipse
-}  // namespace org
+}  // namespace org::eclipse::cyclonedds::core::cdr
