@@ -72,7 +72,8 @@ check-debian13:
 # One style for every C and C++ file, written down in .clang-format; Debian 12 and 13 both offer
 # clang-format 19, so both format alike.
 CLANG_FORMAT := clang-format-19
-FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp' '*.h' '*.c')
+# The type information headers are written by scripts/gen-typeinfo.py and left as it writes them.
+FORMAT_SOURCES = $(filter-out %_typeinfo.hpp,$(shell git ls-files '*.cpp' '*.hpp' '*.h' '*.c'))
 
 format:
 	@EXTRA_DEBS=$(CLANG_FORMAT) scripts/setup.sh
