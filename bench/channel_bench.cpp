@@ -25,10 +25,10 @@ struct Setup {
                                                 model.GetTopicQos());
     dds::pub::qos::DataWriterQos qos = model.GetPublisher()->GetNative().default_datawriter_qos();
     model.GetWriterQos().CopyToNativeQos(qos);
-    native = dds::pub::DataWriter<Message>(model.GetPublisher()->GetNative(), topic->GetNative(),
-                                           qos);
-    writer = std::make_unique<DdsWriter<Message>>(model.GetPublisher(), topic,
-                                                  model.GetWriterQos());
+    native =
+        dds::pub::DataWriter<Message>(model.GetPublisher()->GetNative(), topic->GetNative(), qos);
+    writer =
+        std::make_unique<DdsWriter<Message>>(model.GetPublisher(), topic, model.GetWriterQos());
     davazad::robot::ChannelFactory::Instance()->Init(0, "lo");
     publisher.InitChannel();
   }

@@ -20,9 +20,9 @@
 
 using namespace davazad::robot;
 
-// ---- allocation counting on the measuring thread -------------------------------------------------
-// operator new is replaced for C++ allocations; malloc/calloc/realloc are interposed so that the
-// DDS library's own allocations are seen too.
+// ---- allocation counting on the measuring thread
+// ------------------------------------------------- operator new is replaced for C++ allocations;
+// malloc/calloc/realloc are interposed so that the DDS library's own allocations are seen too.
 static __thread long tl_news = 0;
 static __thread long tl_mallocs = 0;
 static __thread bool tl_counting = false;
@@ -102,8 +102,8 @@ void CrcAlone(benchmark::State& state) {
 void RawDdsWrite(benchmark::State& state) {
   Robot();  // the process's domain is configured for "lo" by the interface's factory
   const dds_entity_t participant = dds_create_participant(0, nullptr, nullptr);
-  const dds_entity_t topic =
-      dds_create_topic(participant, &davazad_hg_msg_dds__LowCmd__desc, "bench/lowcmd", nullptr, nullptr);
+  const dds_entity_t topic = dds_create_topic(participant, &davazad_hg_msg_dds__LowCmd__desc,
+                                              "bench/lowcmd", nullptr, nullptr);
   // Like the interface's own command subscriber, a local reader receives every write.
   dds_qos_t* qos = dds_create_qos();
   dds_qset_durability(qos, DDS_DURABILITY_VOLATILE);

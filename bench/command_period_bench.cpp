@@ -29,7 +29,8 @@ constexpr int64_t kPeriodNs = 2000000;
 constexpr std::size_t kSamples = 3000;  // six seconds of periods
 
 int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -52,7 +53,8 @@ struct Deviation {
 
 Deviation Percentiles(const Stamps& s) {
   std::vector<int64_t> dev;
-  for (std::size_t k = 1; k < s.at.size(); ++k) dev.push_back(std::llabs(s.at[k] - s.at[k - 1] - kPeriodNs));
+  for (std::size_t k = 1; k < s.at.size(); ++k)
+    dev.push_back(std::llabs(s.at[k] - s.at[k - 1] - kPeriodNs));
   std::sort(dev.begin(), dev.end());
   return {dev[dev.size() / 2] * 1e-9, dev[dev.size() * 99 / 100] * 1e-9};
 }
@@ -101,11 +103,15 @@ void Report(benchmark::State& state, double seconds) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const Result& r = Measure();
-  benchmark::RegisterBenchmark("command_period_p50/baseline", Report, r.bare.p50_s)->UseManualTime()->Iterations(1);
+  benchmark::RegisterBenchmark("command_period_p50/baseline", Report, r.bare.p50_s)
+      ->UseManualTime()
+      ->Iterations(1);
   benchmark::RegisterBenchmark("command_period_p50/command_writer", Report, r.command_writer.p50_s)
       ->UseManualTime()
       ->Iterations(1);
-  benchmark::RegisterBenchmark("command_period_p99/baseline", Report, r.bare.p99_s)->UseManualTime()->Iterations(1);
+  benchmark::RegisterBenchmark("command_period_p99/baseline", Report, r.bare.p99_s)
+      ->UseManualTime()
+      ->Iterations(1);
   benchmark::RegisterBenchmark("command_period_p99/command_writer", Report, r.command_writer.p99_s)
       ->UseManualTime()
       ->Iterations(1);

@@ -30,7 +30,8 @@ using CMsg = davazad_hg_msg_dds__LowState_;
 static_assert(sizeof(Msg) == sizeof(CMsg), "idlc's type has our image");
 
 const char* lo_config =
-    "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\"/></Interfaces></General></Domain>"
+    "<CycloneDDS><Domain><General><Interfaces><NetworkInterface "
+    "name=\"lo\"/></Interfaces></General></Domain>"
     "</CycloneDDS>";
 
 // Latest tick seen on the pong topic, and a wake-up for the pinging thread.
@@ -38,16 +39,14 @@ struct Pong {
   std::mutex m;
   std::condition_variable cv;
   uint32_t tick = 0;
-  void seen(uint32_t t)
-  {
+  void seen(uint32_t t) {
     {
       std::lock_guard<std::mutex> lock(m);
       tick = t;
     }
     cv.notify_one();
   }
-  bool wait(uint32_t t)
-  {
+  bool wait(uint32_t t) {
     std::unique_lock<std::mutex> lock(m);
     return cv.wait_for(lock, std::chrono::seconds(5), [&] { return tick == t; });
   }
@@ -59,8 +58,7 @@ struct OursEnd {
   using Write = void (*)(OursEnd&, const Msg&);
   struct Listener : dds::sub::NoOpDataReaderListener<Msg> {
     explicit Listener(OursEnd& e) : end(e) {}
-    void on_data_available(dds::sub::DataReader<Msg>& r) override
-    {
+    void on_data_available(dds::sub::DataReader<Msg>& r) override {
       for (const auto& s : r.take())
         if (s.info().valid()) end.on_sample(s.data());
     }
@@ -70,19 +68,25 @@ struct OursEnd {
   OursEnd(const char* in, const char* out, bool echo)
       : dp(0, dds::domain::DomainParticipant::default_participant_qos(), nullptr,
            dds::core::status::StatusMask::none(), lo_config),
-        pub(dp), sub(dp), in_topic(dp, in), out_topic(dp, out), writer(pub, out_topic), reader(sub, in_topic),
-        listener(*this), echo(echo)
-  {
+        pub(dp),
+        sub(dp),
+        in_topic(dp, in),
+        out_topic(dp, out),
+        writer(pub, out_topic),
+        reader(sub, in_topic),
+        listener(*this),
+        echo(echo) {
     reader->lock();
     reader->listener_set(&listener, dds::core::status::StatusMask::data_available());
     reader->unlock();
   }
   ~OursEnd() { reader = dds::core::null; }
 
-  void on_sample(const Msg& m)
-  {
-    if (echo) writer.write(m);
-    else pong.seen(m.tick);
+  void on_sample(const Msg& m) {
+    if (echo)
+      writer.write(m);
+    else
+      pong.seen(m.tick);
   }
   void ping(Msg& m) { writer.write(m); }
 
@@ -100,12 +104,13 @@ struct OursEnd {
 // ---- libddsc's C API ----
 
 struct CEnd {
-  CEnd(const char* in, const char* out, bool echo) : echo(echo)
-  {
+  CEnd(const char* in, const char* out, bool echo) : echo(echo) {
     domain = dds_create_domain(0, lo_config);
     dp = dds_create_participant(0, nullptr, nullptr);
-    const dds_entity_t in_topic = dds_create_topic(dp, &davazad_hg_msg_dds__LowState__desc, in, nullptr, nullptr);
-    const dds_entity_t out_topic = dds_create_topic(dp, &davazad_hg_msg_dds__LowState__desc, out, nullptr, nullptr);
+    const dds_entity_t in_topic =
+        dds_create_topic(dp, &davazad_hg_msg_dds__LowState__desc, in, nullptr, nullptr);
+    const dds_entity_t out_topic =
+        dds_create_topic(dp, &davazad_hg_msg_dds__LowState__desc, out, nullptr, nullptr);
     writer = dds_create_writer(dp, out_topic, nullptr, nullptr);
     dds_listener_t* l = dds_create_listener(this);
     dds_lset_data_available(l, on_data);
@@ -114,8 +119,7 @@ struct CEnd {
   }
   ~CEnd() { dds_delete(domain); }
 
-  static void on_data(dds_entity_t rd, void* arg)
-  {
+  static void on_data(dds_entity_t rd, void* arg) {
     // One loaned take of what is there, as our reader's take does.
     auto* self = static_cast<CEnd*>(arg);
     constexpr int max = 16;
@@ -125,13 +129,14 @@ struct CEnd {
     for (int i = 0; i < n; i++) {
       if (!info[i].valid_data) continue;
       const auto* m = static_cast<const CMsg*>(buf[i]);
-      if (self->echo) dds_write(self->writer, m);
-      else self->pong.seen(m->tick);
+      if (self->echo)
+        dds_write(self->writer, m);
+      else
+        self->pong.seen(m->tick);
     }
     if (n > 0) dds_return_loan(rd, buf, n);
   }
-  void ping(Msg& m)
-  {
+  void ping(Msg& m) {
     CMsg c;
     std::memcpy(static_cast<void*>(&c), &m, sizeof(c));
     dds_write(writer, &c);
@@ -157,8 +162,7 @@ const int echo_exit = [] {
   std::_Exit(0);
 }();
 
-pid_t spawn_echo(const char* kind)
-{
+pid_t spawn_echo(const char* kind) {
   std::string env = std::string("DDSCXX_ECHO=") + kind;
   std::vector<char*> envp;
   for (char** e = environ; *e; e++) envp.push_back(*e);
@@ -171,8 +175,7 @@ pid_t spawn_echo(const char* kind)
 }
 
 template <typename End>
-void round_trip(benchmark::State& state, const char* echo_kind)
-{
+void round_trip(benchmark::State& state, const char* echo_kind) {
   const pid_t echo = spawn_echo(echo_kind);
   {
     End end("bench/pong", "bench/ping", false);

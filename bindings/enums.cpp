@@ -16,19 +16,19 @@ using davazad::robot::RobotType;
 namespace dravik::bindings {
 
 void RegisterEnums(py::module_& m) {
-    py::enum_<RobotType> robot_type(m, "RobotType");
-    for (const RobotModel& model : davazad::robot::kRobotModels) {
-        robot_type.value(model.id, model.type);
-    }
-    robot_type.value(davazad::robot::kCustomModel.id, RobotType::CUSTOM).export_values();
-    py::enum_<MessageType>(m, "MessageType")
-        .value("HG", MessageType::HG)
-        .value("GO2", MessageType::GO2)
-        .export_values();
-    py::enum_<PyControlMode>(m, "ControlMode")
-        .value("PR", PyControlMode::PR)
-        .value("AB", PyControlMode::AB)
-        .export_values();
+  py::enum_<RobotType> robot_type(m, "RobotType");
+  for (const RobotModel& model : davazad::robot::kRobotModels) {
+    robot_type.value(model.id, model.type);
+  }
+  robot_type.value(davazad::robot::kCustomModel.id, RobotType::CUSTOM).export_values();
+  py::enum_<MessageType>(m, "MessageType")
+      .value("HG", MessageType::HG)
+      .value("GO2", MessageType::GO2)
+      .export_values();
+  py::enum_<PyControlMode>(m, "ControlMode")
+      .value("PR", PyControlMode::PR)
+      .value("AB", PyControlMode::AB)
+      .export_values();
 }
 
 }  // namespace dravik::bindings

@@ -28,82 +28,83 @@ namespace {
 // count) and values that name no model are refused.
 std::shared_ptr<DravikInterface> CreateRobot(const std::string& network_interface,
                                              RobotType robot_type, MessageType message_type) {
-    if (davazad::robot::FindModel(robot_type) == nullptr) {
-        throw std::runtime_error("Unknown robot type");
-    }
-    return std::make_shared<DravikInterface>(network_interface, robot_type, message_type);
+  if (davazad::robot::FindModel(robot_type) == nullptr) {
+    throw std::runtime_error("Unknown robot type");
+  }
+  return std::make_shared<DravikInterface>(network_interface, robot_type, message_type);
 }
 
 // The family a model's own factory uses by default.
 MessageType DefaultFamily(RobotType robot_type) {
-    return davazad::robot::ModelOf(robot_type).message_type;
+  return davazad::robot::ModelOf(robot_type).message_type;
 }
 
 std::shared_ptr<DravikInterface> CreateRobotWithConfig(const std::string& network_interface,
                                                        const RobotConfig& config) {
-    return std::make_shared<DravikInterface>(network_interface, config);
+  return std::make_shared<DravikInterface>(network_interface, config);
 }
 
 }  // namespace
 
 void RegisterInterfaceClass(py::module_& m) {
-    py::class_<DravikInterface, std::shared_ptr<DravikInterface>>(m, "DravikInterface")
-        .def(py::init<const std::string&, RobotType, MessageType>())
-        .def(py::init<const std::string&, const RobotConfig&>())
-        .def(py::init<const std::string&, RobotType, MessageType, int>())
-        .def("read_low_state", &DravikInterface::ReadLowState)
-        .def("read_wireless_controller", &DravikInterface::ReadWirelessController)
-        .def("read_odom_state", &DravikInterface::ReadOdomState)
-        .def("write_low_command", &DravikInterface::WriteLowCommand)
-        .def("set_control_mode", &DravikInterface::SetControlMode)
-        .def("get_control_mode", &DravikInterface::GetControlMode)
-        .def("publish_low_state", &DravikInterface::PublishLowState, py::arg("state"),
-             "Publish low state for simulation bridge")
-        .def("read_incoming_command", &DravikInterface::ReadIncomingCommand,
-             "Read incoming motor command from control system (for simulation)")
-        .def("publish_wireless_controller", &DravikInterface::PublishWirelessController,
-             py::arg("controller"), "Publish wireless controller state (for simulation)")
-        .def("publish_odom_state", &DravikInterface::PublishOdomState, py::arg("odom"),
-             "Publish base odometry (SportModeState on rt/odommodestate, for simulation)")
-        .def("create_zero_command", &DravikInterface::CreateZeroCommand)
-        .def("get_default_kp", &DravikInterface::GetDefaultKp)
-        .def("get_default_kd", &DravikInterface::GetDefaultKd)
-        .def("get_config", &DravikInterface::GetConfig)
-        .def("get_num_motors", &DravikInterface::GetNumMotors)
-        .def("get_robot_name", &DravikInterface::GetRobotName)
-        .def_static("create_g1", &DravikInterface::CreateG1, py::arg("network_interface"),
-                    py::arg("message_type") = DefaultFamily(RobotType::G1))
-        .def_static("create_h1", &DravikInterface::CreateH1, py::arg("network_interface"),
-                    py::arg("message_type") = DefaultFamily(RobotType::H1))
-        .def_static("create_h1_2", &DravikInterface::CreateH1_2, py::arg("network_interface"),
-                    py::arg("message_type") = DefaultFamily(RobotType::H1_2))
-        .def_static("create_go2", &DravikInterface::CreateGo2, py::arg("network_interface"),
-                    py::arg("message_type") = DefaultFamily(RobotType::GO2))
-        .def_static("create_custom", &DravikInterface::CreateCustom,
-                    py::arg("network_interface"), py::arg("num_motors"),
-                    py::arg("message_type") = DefaultFamily(RobotType::CUSTOM));
+  py::class_<DravikInterface, std::shared_ptr<DravikInterface>>(m, "DravikInterface")
+      .def(py::init<const std::string&, RobotType, MessageType>())
+      .def(py::init<const std::string&, const RobotConfig&>())
+      .def(py::init<const std::string&, RobotType, MessageType, int>())
+      .def("read_low_state", &DravikInterface::ReadLowState)
+      .def("read_wireless_controller", &DravikInterface::ReadWirelessController)
+      .def("read_odom_state", &DravikInterface::ReadOdomState)
+      .def("write_low_command", &DravikInterface::WriteLowCommand)
+      .def("set_control_mode", &DravikInterface::SetControlMode)
+      .def("get_control_mode", &DravikInterface::GetControlMode)
+      .def("publish_low_state", &DravikInterface::PublishLowState, py::arg("state"),
+           "Publish low state for simulation bridge")
+      .def("read_incoming_command", &DravikInterface::ReadIncomingCommand,
+           "Read incoming motor command from control system (for simulation)")
+      .def("publish_wireless_controller", &DravikInterface::PublishWirelessController,
+           py::arg("controller"), "Publish wireless controller state (for simulation)")
+      .def("publish_odom_state", &DravikInterface::PublishOdomState, py::arg("odom"),
+           "Publish base odometry (SportModeState on rt/odommodestate, for simulation)")
+      .def("create_zero_command", &DravikInterface::CreateZeroCommand)
+      .def("get_default_kp", &DravikInterface::GetDefaultKp)
+      .def("get_default_kd", &DravikInterface::GetDefaultKd)
+      .def("get_config", &DravikInterface::GetConfig)
+      .def("get_num_motors", &DravikInterface::GetNumMotors)
+      .def("get_robot_name", &DravikInterface::GetRobotName)
+      .def_static("create_g1", &DravikInterface::CreateG1, py::arg("network_interface"),
+                  py::arg("message_type") = DefaultFamily(RobotType::G1))
+      .def_static("create_h1", &DravikInterface::CreateH1, py::arg("network_interface"),
+                  py::arg("message_type") = DefaultFamily(RobotType::H1))
+      .def_static("create_h1_2", &DravikInterface::CreateH1_2, py::arg("network_interface"),
+                  py::arg("message_type") = DefaultFamily(RobotType::H1_2))
+      .def_static("create_go2", &DravikInterface::CreateGo2, py::arg("network_interface"),
+                  py::arg("message_type") = DefaultFamily(RobotType::GO2))
+      .def_static("create_custom", &DravikInterface::CreateCustom, py::arg("network_interface"),
+                  py::arg("num_motors"),
+                  py::arg("message_type") = DefaultFamily(RobotType::CUSTOM));
 }
 
 // <model>_<family>_CONFIG per row of the model table, e.g. G1_HG_CONFIG.
 void RegisterConfigConstants(py::module_& m) {
-    for (const RobotModel& model : davazad::robot::kRobotModels) {
-        const std::string name = std::string(model.id) + "_" + FamilyName(model.message_type) + "_CONFIG";
-        m.attr(name.c_str()) = py::cast(davazad::robot::ModelConfig(model));
-    }
+  for (const RobotModel& model : davazad::robot::kRobotModels) {
+    const std::string name =
+        std::string(model.id) + "_" + FamilyName(model.message_type) + "_CONFIG";
+    m.attr(name.c_str()) = py::cast(davazad::robot::ModelConfig(model));
+  }
 }
 
 void RegisterModuleFunctions(py::module_& m) {
-    m.def("create_robot", &CreateRobot, py::arg("network_interface"), py::arg("robot_type"),
-          py::arg("message_type") = MessageType::HG);
-    m.def("create_robot_with_config", &CreateRobotWithConfig, py::arg("network_interface"),
-          py::arg("config"));
+  m.def("create_robot", &CreateRobot, py::arg("network_interface"), py::arg("robot_type"),
+        py::arg("message_type") = MessageType::HG);
+  m.def("create_robot_with_config", &CreateRobotWithConfig, py::arg("network_interface"),
+        py::arg("config"));
 }
 
 // <model>_NUM_MOTOR per row of the model table, e.g. G1_NUM_MOTOR.
 void RegisterMotorCountConstants(py::module_& m) {
-    for (const RobotModel& model : davazad::robot::kRobotModels) {
-        m.attr((std::string(model.id) + "_NUM_MOTOR").c_str()) = model.num_motors;
-    }
+  for (const RobotModel& model : davazad::robot::kRobotModels) {
+    m.attr((std::string(model.id) + "_NUM_MOTOR").c_str()) = model.num_motors;
+  }
 }
 
 }  // namespace dravik::bindings

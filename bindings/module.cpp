@@ -3,12 +3,12 @@
 #include "registration.hpp"
 
 PYBIND11_MODULE(dravik_interface, m) {
-    namespace b = dravik::bindings;
-    m.doc() = "General Davazad robot interface supporting both HG and GO2 message types";
-    b::RegisterEnums(m);
-    b::RegisterValueClasses(m);
-    b::RegisterInterfaceClass(m);
-    b::RegisterConfigConstants(m);
-    b::RegisterModuleFunctions(m);
-    b::RegisterMotorCountConstants(m);
+  namespace b = dravik::bindings;
+  m.doc() = "General Davazad robot interface supporting both HG and GO2 message types";
+  b::RegisterEnums(m);
+  b::RegisterValueClasses(m);
+  b::RegisterInterfaceClass(m);
+  b::RegisterConfigConstants(m);
+  b::RegisterModuleFunctions(m);
+  b::RegisterMotorCountConstants(m);
 }

@@ -47,17 +47,34 @@ struct read_op {};
 struct move_op {};
 
 // The steps are inlined into each member's case, so that sizes and counts are constants there.
-template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, write_op) { return write(s, first, n); }
-template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, V& first, size_t n, read_op) { return read(s, first, n); }
-template <typename S, typename V> [[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, move_op) { return move(s, first, n); }
+template <typename S, typename V>
+[[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, write_op) {
+  return write(s, first, n);
+}
+template <typename S, typename V>
+[[gnu::always_inline]] inline bool primitive_step(S& s, V& first, size_t n, read_op) {
+  return read(s, first, n);
+}
+template <typename S, typename V>
+[[gnu::always_inline]] inline bool primitive_step(S& s, const V& first, size_t n, move_op) {
+  return move(s, first, n);
+}
 
-template <typename S, typename V> bool struct_step(S& s, const V& v, entity_properties* e, write_op) { return write(s, v, e); }
-template <typename S, typename V> bool struct_step(S& s, V& v, entity_properties* e, read_op) { return read(s, v, e); }
-template <typename S, typename V> bool struct_step(S& s, const V& v, entity_properties* e, move_op) { return move(s, v, e); }
+template <typename S, typename V>
+bool struct_step(S& s, const V& v, entity_properties* e, write_op) {
+  return write(s, v, e);
+}
+template <typename S, typename V>
+bool struct_step(S& s, V& v, entity_properties* e, read_op) {
+  return read(s, v, e);
+}
+template <typename S, typename V>
+bool struct_step(S& s, const V& v, entity_properties* e, move_op) {
+  return move(s, v, e);
+}
 
 template <typename S, typename M, typename Op>
-[[gnu::always_inline]] inline bool member_step(S& s, entity_properties* e, M& m, Op op)
-{
+[[gnu::always_inline]] inline bool member_step(S& s, entity_properties* e, M& m, Op op) {
   using plain = std::remove_const_t<M>;
   using element = typename array_traits<plain>::element;
   constexpr bool primitive = std::is_arithmetic_v<element>;
@@ -83,8 +100,7 @@ template <typename S, typename M, typename Op>
 // One out-of-line body per type, stream and operation, with every member's step inlined into
 // it; a nested struct's members are walked by that struct's own body.
 template <typename S, typename V, typename Op>
-[[gnu::noinline, gnu::flatten]] bool walk(S& s, V& v, entity_properties* props, Op op)
-{
+[[gnu::noinline, gnu::flatten]] bool walk(S& s, V& v, entity_properties* props, Op op) {
   using T = std::remove_const_t<V>;
   if (props == nullptr || !s.start_struct(*props)) return false;
   for (entity_properties* e = first_entity(props); e != nullptr; e = next_entity(e)) {
@@ -97,21 +113,18 @@ template <typename S, typename V, typename Op>
 }  // namespace detail
 
 template <typename S, typename T, if_message<T> = true>
-bool write(S& str, const T& instance, entity_properties* props)
-{
+bool write(S& str, const T& instance, entity_properties* props) {
   return detail::walk(str, instance, props, detail::write_op{});
 }
 
 template <typename S, typename T, if_message<T> = true>
-bool read(S& str, T& instance, entity_properties* props)
-{
+bool read(S& str, T& instance, entity_properties* props) {
   return detail::walk(str, instance, props, detail::read_op{});
 }
 
 // Advances over the encoding without touching the value: every message type has a fixed length.
 template <typename S, typename T, if_message<T> = true>
-bool move(S& str, const T& instance, entity_properties* props)
-{
+bool move(S& str, const T& instance, entity_properties* props) {
   return detail::walk(str, instance, props, detail::move_op{});
 }
 
@@ -122,8 +135,7 @@ namespace detail {
 template <typename T>
 [[gnu::noinline, gnu::cold]] std::vector<entity_properties>& build_type_props(
     std::vector<entity_properties>& props, std::mutex& mtx, entity_properties*& props_end,
-    std::atomic_bool& built)
-{
+    std::atomic_bool& built) {
   std::lock_guard<std::mutex> lock(mtx);
   if (built.load(std::memory_order_relaxed)) {
     for (entity_properties* e = props.data(); e != props_end; ++e) e->is_present = false;
@@ -135,7 +147,8 @@ template <typename T>
   const T probe{};
   for (uint32_t id = 0; id < cdr_members<T>::count; ++id) {
     cdr_members<T>::visit(probe, id, [&](auto& m) {
-      using element = typename array_traits<std::remove_cv_t<std::remove_reference_t<decltype(m)>>>::element;
+      using element =
+          typename array_traits<std::remove_cv_t<std::remove_reference_t<decltype(m)>>>::element;
       props.emplace_back(1, id, false, get_bit_bound<element>(), extensibility::ext_final, false);
       if constexpr (cdr_members<element>::is_message)
         entity_properties::append_struct_contents(props, get_type_props<element>());
@@ -153,15 +166,15 @@ template <typename T>
 // The calling thread's table for T: built on the thread's first call, afterwards returned with
 // every presence mark cleared. Each thread owns its tables, so encoders never share a lock.
 template <typename T>
-std::vector<entity_properties>& get_type_props()
-{
+std::vector<entity_properties>& get_type_props() {
   static_assert(cdr_members<T>::is_message, "not a message type");
   thread_local std::vector<entity_properties> props;
   thread_local std::mutex mtx;
   thread_local entity_properties* props_end = nullptr;
   thread_local std::atomic_bool built{false};
 
-  if (!built.load(std::memory_order_relaxed)) return detail::build_type_props<T>(props, mtx, props_end, built);
+  if (!built.load(std::memory_order_relaxed))
+    return detail::build_type_props<T>(props, mtx, props_end, built);
   for (entity_properties* e = props.data(); e != props_end; ++e) e->is_present = false;
   return props;
 }

@@ -30,7 +30,10 @@ void DravikInterface::WriteLowCommand(const PyMotorCommand& cmd) {
   // The command thread reads entries 0 to n-1 of every sequence on every cycle.
   const int n = config_.num_motors;
   detail::ForEachMotorCommandMember(
-      [n](const char* name, const std::vector<float>& sequence) { RequireEntries(name, sequence.size(), n); }, cmd);
+      [n](const char* name, const std::vector<float>& sequence) {
+        RequireEntries(name, sequence.size(), n);
+      },
+      cmd);
   command_buffer_.SetData(ToMotorCommand(cmd));
 }
 

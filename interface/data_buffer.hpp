@@ -11,7 +11,7 @@ namespace davazad::robot {
 
 template <typename T>
 class DataBuffer {
- public:
+public:
   void SetData(const T& value) {
     std::unique_lock<std::shared_mutex> guard(lock);
     // A failed allocation throws before the swap and leaves the previous value in place.
@@ -31,7 +31,7 @@ class DataBuffer {
     return data;
   }
 
- private:
+private:
   std::shared_ptr<T> data;
   std::shared_mutex lock;
 };

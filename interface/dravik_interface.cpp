@@ -12,15 +12,17 @@ namespace davazad::robot {
 
 DravikInterface::DravikInterface(const std::string& network_interface, RobotType robot_type,
                                  MessageType message_type)
-    : DravikInterface(network_interface, RobotConfig(robot_type, message_type, GetDefaultNumMotors(robot_type),
-                                                     MakeRobotName(robot_type, message_type))) {}
+    : DravikInterface(network_interface,
+                      RobotConfig(robot_type, message_type, GetDefaultNumMotors(robot_type),
+                                  MakeRobotName(robot_type, message_type))) {}
 
 DravikInterface::DravikInterface(const std::string& network_interface, RobotType robot_type,
                                  MessageType message_type, int num_motors)
-    : DravikInterface(network_interface,
-                      RobotConfig(robot_type, message_type, num_motors, MakeRobotName(robot_type, message_type))) {}
+    : DravikInterface(network_interface, RobotConfig(robot_type, message_type, num_motors,
+                                                     MakeRobotName(robot_type, message_type))) {}
 
-DravikInterface::DravikInterface(const std::string& network_interface, const RobotConfig& config) : config_(config) {
+DravikInterface::DravikInterface(const std::string& network_interface, const RobotConfig& config)
+    : config_(config) {
   // Both checks come before any DDS entity exists.
   RequireMotorCapacity(config_);
   InitializeDefaultGains();
@@ -61,12 +63,16 @@ std::shared_ptr<DravikInterface> DravikInterface::CreateGo2(const std::string& n
   return std::make_shared<DravikInterface>(network_interface, RobotType::GO2, message_type);
 }
 
-std::shared_ptr<DravikInterface> DravikInterface::CreateCustom(const std::string& network_interface, int num_motors,
+std::shared_ptr<DravikInterface> DravikInterface::CreateCustom(const std::string& network_interface,
+                                                               int num_motors,
                                                                MessageType message_type) {
-  return std::make_shared<DravikInterface>(network_interface, RobotType::CUSTOM, message_type, num_motors);
+  return std::make_shared<DravikInterface>(network_interface, RobotType::CUSTOM, message_type,
+                                           num_motors);
 }
 
-int DravikInterface::GetDefaultNumMotors(RobotType robot_type) { return ModelOf(robot_type).num_motors; }
+int DravikInterface::GetDefaultNumMotors(RobotType robot_type) {
+  return ModelOf(robot_type).num_motors;
+}
 
 std::string DravikInterface::MakeRobotName(RobotType robot_type, MessageType message_type) {
   return ComposeRobotName(robot_type, message_type);
@@ -115,7 +121,8 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
     InitializeFamilyChannels<Go2Family>();
   }
 
-  wireless_subscriber_ = std::make_shared<ChannelSubscriber<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
+  wireless_subscriber_ =
+      std::make_shared<ChannelSubscriber<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
   wireless_subscriber_->InitChannel([this](const void* msg) { WirelessControllerHandler(msg); }, 1);
   wireless_publisher_ = std::make_shared<ChannelPublisher<WirelessMsg>>(WIRELESS_CONTROLLER_TOPIC);
   wireless_publisher_->InitChannel();
@@ -128,8 +135,8 @@ void DravikInterface::InitializeChannels(const std::string& network_interface) {
   StartCommandThread();
 
   std::ostringstream line;
-  line << "DravikInterface initialized: " << config_.name << " (" << config_.num_motors << " motors, "
-       << FamilyName(config_.message_type) << " messages)"
+  line << "DravikInterface initialized: " << config_.name << " (" << config_.num_motors
+       << " motors, " << FamilyName(config_.message_type) << " messages)"
        << " on interface: " << network_interface << '\n';
   std::cout << line.str() << std::flush;
 }

@@ -26,25 +26,29 @@ namespace davazad::robot {
 // messages carry (35 HG, 20 GO2) with std::invalid_argument and a negative one with
 // std::length_error.
 class DravikInterface {
- public:
+public:
   // Motor count follows from the robot type; the name is composed from type and family.
-  DravikInterface(const std::string& network_interface, RobotType robot_type, MessageType message_type);
+  DravikInterface(const std::string& network_interface, RobotType robot_type,
+                  MessageType message_type);
   // Configuration taken over whole, its name included.
   DravikInterface(const std::string& network_interface, const RobotConfig& config);
-  DravikInterface(const std::string& network_interface, RobotType robot_type, MessageType message_type,
-                  int num_motors);
+  DravikInterface(const std::string& network_interface, RobotType robot_type,
+                  MessageType message_type, int num_motors);
   ~DravikInterface();
 
   DravikInterface(const DravikInterface&) = delete;
   DravikInterface& operator=(const DravikInterface&) = delete;
 
-  static std::shared_ptr<DravikInterface> CreateG1(const std::string& network_interface, MessageType message_type);
-  static std::shared_ptr<DravikInterface> CreateH1(const std::string& network_interface, MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateG1(const std::string& network_interface,
+                                                   MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateH1(const std::string& network_interface,
+                                                   MessageType message_type);
   static std::shared_ptr<DravikInterface> CreateH1_2(const std::string& network_interface,
                                                      MessageType message_type);
-  static std::shared_ptr<DravikInterface> CreateGo2(const std::string& network_interface, MessageType message_type);
-  static std::shared_ptr<DravikInterface> CreateCustom(const std::string& network_interface, int num_motors,
-                                                       MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateGo2(const std::string& network_interface,
+                                                    MessageType message_type);
+  static std::shared_ptr<DravikInterface> CreateCustom(const std::string& network_interface,
+                                                       int num_motors, MessageType message_type);
 
   static int GetDefaultNumMotors(RobotType robot_type);
   static std::string MakeRobotName(RobotType robot_type, MessageType message_type);
@@ -77,7 +81,7 @@ class DravikInterface {
   std::string GetRobotName() const { return config_.name; }
   RobotConfig GetConfig() const { return config_; }
 
- private:
+private:
   using HgLowCmd = HgFamily::LowCmd;
   using HgLowState = HgFamily::LowState;
   using GoLowCmd = Go2Family::LowCmd;

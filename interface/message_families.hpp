@@ -32,21 +32,31 @@ struct Go2Family {
   static constexpr int kMotorCapacity = std::tuple_size<decltype(LowCmd::motor_cmd)>::value;
 };
 
-static_assert(HgFamily::kMotorCapacity == std::tuple_size<decltype(HgFamily::LowState::motor_state)>::value &&
-                  Go2Family::kMotorCapacity == std::tuple_size<decltype(Go2Family::LowState::motor_state)>::value,
+static_assert(HgFamily::kMotorCapacity ==
+                      std::tuple_size<decltype(HgFamily::LowState::motor_state)>::value &&
+                  Go2Family::kMotorCapacity ==
+                      std::tuple_size<decltype(Go2Family::LowState::motor_state)>::value,
               "a family's command and state messages carry the same number of motors");
 
 // The family a command or state message belongs to.
 template <class MSG>
 struct FamilyOfMessage;
 template <>
-struct FamilyOfMessage<HgFamily::LowCmd> { using type = HgFamily; };
+struct FamilyOfMessage<HgFamily::LowCmd> {
+  using type = HgFamily;
+};
 template <>
-struct FamilyOfMessage<HgFamily::LowState> { using type = HgFamily; };
+struct FamilyOfMessage<HgFamily::LowState> {
+  using type = HgFamily;
+};
 template <>
-struct FamilyOfMessage<Go2Family::LowCmd> { using type = Go2Family; };
+struct FamilyOfMessage<Go2Family::LowCmd> {
+  using type = Go2Family;
+};
 template <>
-struct FamilyOfMessage<Go2Family::LowState> { using type = Go2Family; };
+struct FamilyOfMessage<Go2Family::LowState> {
+  using type = Go2Family;
+};
 
 template <class MSG>
 using FamilyOf = typename FamilyOfMessage<MSG>::type;

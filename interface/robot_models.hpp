@@ -26,19 +26,21 @@ constexpr DefaultGains kCustomGains{40.0f, 40.0f, 1.0f};
 
 struct RobotModel {
   RobotType type;
-  const char* id;              // the enumerator's name: Python's RobotType member, prefix of the module's constants
-  const char* name;            // first part of the robot name
-  int32_t num_motors;          // default motor count
-  MessageType message_type;    // family of the ready-made configuration and default of the model's factory
+  const char*
+      id;  // the enumerator's name: Python's RobotType member, prefix of the module's constants
+  const char* name;    // first part of the robot name
+  int32_t num_motors;  // default motor count
+  MessageType
+      message_type;  // family of the ready-made configuration and default of the model's factory
   DefaultGains gains;
 };
 
 // The model table. A new model is one row here plus its RobotType enumerator.
 //   ROW(enumerator, name text, motors, family, default gains)
-#define DAVAZAD_ROBOT_MODELS(ROW)              \
-  ROW(G1, "G1", 29, HG, kHumanoidGains)        \
-  ROW(H1, "H1", 19, GO2, kHumanoidGains)       \
-  ROW(H1_2, "H1-2", 29, HG, kHumanoidGains)    \
+#define DAVAZAD_ROBOT_MODELS(ROW)           \
+  ROW(G1, "G1", 29, HG, kHumanoidGains)     \
+  ROW(H1, "H1", 19, GO2, kHumanoidGains)    \
+  ROW(H1_2, "H1-2", 29, HG, kHumanoidGains) \
   ROW(GO2, "GO2", 12, GO2, kQuadrupedGains)
 
 #define DAVAZAD_MODEL_ENTRY(TYPE, NAME, MOTORS, FAMILY, GAINS) \
@@ -47,7 +49,8 @@ inline constexpr RobotModel kRobotModels[] = {DAVAZAD_ROBOT_MODELS(DAVAZAD_MODEL
 #undef DAVAZAD_MODEL_ENTRY
 
 // CUSTOM, and every value that names no enumerator, acts as this model.
-inline constexpr RobotModel kCustomModel{RobotType::CUSTOM, "CUSTOM", "CUSTOM", 12, MessageType::HG, kCustomGains};
+inline constexpr RobotModel kCustomModel{RobotType::CUSTOM, "CUSTOM",    "CUSTOM", 12,
+                                         MessageType::HG,   kCustomGains};
 
 // The row of a robot type, or null for CUSTOM and for a value that names no enumerator (a
 // RobotType made from an integer in Python). The switch lists every enumerator, one case per
@@ -56,12 +59,12 @@ constexpr const RobotModel* FindModel(RobotType type) {
 #define DAVAZAD_MODEL_CASE(TYPE, ...) case RobotType::TYPE:
   switch (type) {
     DAVAZAD_ROBOT_MODELS(DAVAZAD_MODEL_CASE)
-      for (const RobotModel& model : kRobotModels) {
-        if (model.type == type) {
-          return &model;
-        }
+    for (const RobotModel& model : kRobotModels) {
+      if (model.type == type) {
+        return &model;
       }
-      break;
+    }
+    break;
     case RobotType::CUSTOM:
       break;
   }

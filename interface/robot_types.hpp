@@ -43,7 +43,10 @@ struct RobotConfig {
   std::string name;
 
   RobotConfig(RobotType robot_type, MessageType message_type, int32_t num_motors, std::string name)
-      : robot_type(robot_type), message_type(message_type), num_motors(num_motors), name(std::move(name)) {}
+      : robot_type(robot_type),
+        message_type(message_type),
+        num_motors(num_motors),
+        name(std::move(name)) {}
 };
 
 // Namespace-scope constants: every including unit holds its own equal copy.

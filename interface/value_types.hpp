@@ -85,7 +85,8 @@ struct MotorStateValue {
   DAVAZAD_MOTOR_STATE_MEMBERS(DAVAZAD_DECLARE_MEMBER)
 
   explicit MotorStateValue(int n) {
-    ForEachMotorStateMember([count = MotorCount(n)](const char*, auto& sequence) { sequence.resize(count); }, *this);
+    ForEachMotorStateMember(
+        [count = MotorCount(n)](const char*, auto& sequence) { sequence.resize(count); }, *this);
   }
 };
 
@@ -94,8 +95,8 @@ struct MotorCommandValue {
   DAVAZAD_MOTOR_COMMAND_MEMBERS(DAVAZAD_DECLARE_MEMBER)
 
   explicit MotorCommandValue(int n) {
-    ForEachMotorCommandMember([count = MotorCount(n)](const char*, auto& sequence) { sequence.resize(count); },
-                              *this);
+    ForEachMotorCommandMember(
+        [count = MotorCount(n)](const char*, auto& sequence) { sequence.resize(count); }, *this);
   }
 };
 

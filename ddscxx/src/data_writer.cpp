@@ -5,28 +5,29 @@
 
 namespace org::eclipse::cyclonedds::pub {
 
-DataWriterDelegate::DataWriterDelegate(const dds::pub::Publisher& pub, const dds::topic::TopicDelegate_ref& topic,
+DataWriterDelegate::DataWriterDelegate(const dds::pub::Publisher& pub,
+                                       const dds::topic::TopicDelegate_ref& topic,
                                        const dds::pub::qos::DataWriterQos& qos)
-    : EntityDelegate(core::check_retcode(
-          dds_create_writer(pub->get_ddsc_entity(), topic->get_ddsc_entity(), qos.ddsc_qos(), nullptr), "create writer")),
+    : EntityDelegate(
+          core::check_retcode(dds_create_writer(pub->get_ddsc_entity(), topic->get_ddsc_entity(),
+                                                qos.ddsc_qos(), nullptr),
+                              "create writer")),
       publisher_(pub),
-      topic_(topic)
-{
-}
+      topic_(topic) {}
 
-void DataWriterDelegate::write(const void* sample)
-{
+void DataWriterDelegate::write(const void* sample) {
   // A forked child's write would go out under the parent's writer identity and sequence
   // numbers, and could wait on a lock that a thread of the parent held at the fork.
   if (!created_here())
-    throw dds::core::PreconditionNotMetError("write: the writer belongs to the process this one was forked from");
+    throw dds::core::PreconditionNotMetError(
+        "write: the writer belongs to the process this one was forked from");
   core::check_retcode(dds_write(handle_, sample), "write");
 }
 
-dds::core::status::PublicationMatchedStatus DataWriterDelegate::publication_matched_status()
-{
+dds::core::status::PublicationMatchedStatus DataWriterDelegate::publication_matched_status() {
   dds_publication_matched_status_t st;
-  core::check_retcode(dds_get_publication_matched_status(handle_, &st), "publication matched status");
+  core::check_retcode(dds_get_publication_matched_status(handle_, &st),
+                      "publication matched status");
   dds::core::status::PublicationMatchedStatus s;
   s.total_count_ = static_cast<int32_t>(st.total_count);
   s.total_count_change_ = st.total_count_change;

@@ -17,8 +17,7 @@ void enter_forked_child() { generation.fetch_add(1, std::memory_order_relaxed); 
 
 }  // namespace
 
-unsigned fork_generation() noexcept
-{
+unsigned fork_generation() noexcept {
   // Registered before the first entity records a generation; no fork before that matters.
   static const bool counting = pthread_atfork(nullptr, nullptr, enter_forked_child) == 0;
   static_cast<void>(counting);
@@ -27,8 +26,7 @@ unsigned fork_generation() noexcept
 
 EntityDelegate::~EntityDelegate() { delete_entity(); }
 
-void EntityDelegate::delete_entity() noexcept
-{
+void EntityDelegate::delete_entity() noexcept {
   // Deleting an entity also waits for any of its listener calls that are running.
   if (handle_ > 0 && created_here()) dds_delete(handle_);
   handle_ = 0;

@@ -32,9 +32,9 @@ struct Sertype {
 
 struct Serdata {
   ddsi_serdata c;
-  uint32_t size;          // serialized size, header included
-  void* sample;           // decoded sample of received data, else null
-  unsigned char* bytes;   // serialized form, zero-padded to a multiple of 4
+  uint32_t size;         // serialized size, header included
+  void* sample;          // decoded sample of received data, else null
+  unsigned char* bytes;  // serialized form, zero-padded to a multiple of 4
 };
 
 const Sertype* as_sertype(const ddsi_sertype* t) { return reinterpret_cast<const Sertype*>(t); }
@@ -46,8 +46,8 @@ size_t align4(size_t n) { return (n + 3) & ~size_t(3); }
 extern const ddsi_serdata_ops serdata_ops;
 
 // One allocation holds the serdata, the decoded sample (if any) and the bytes.
-Serdata* alloc_serdata(const ddsi_sertype* type, ddsi_serdata_kind kind, size_t size, bool with_sample)
-{
+Serdata* alloc_serdata(const ddsi_sertype* type, ddsi_serdata_kind kind, size_t size,
+                       bool with_sample) {
   const size_t sample_size = with_sample ? align16(as_sertype(type)->ts->sample_size) : 0;
   const size_t bytes_size = align4(size);
   void* mem = ddsrt_malloc_s(align16(sizeof(Serdata)) + sample_size + bytes_size);
@@ -64,8 +64,7 @@ Serdata* alloc_serdata(const ddsi_sertype* type, ddsi_serdata_kind kind, size_t 
 }
 
 // A keyless key: just an encapsulation header.
-ddsi_serdata* make_key(const ddsi_sertype* type)
-{
+ddsi_serdata* make_key(const ddsi_sertype* type) {
   Serdata* d = alloc_serdata(type, SDK_KEY, header_size, false);
   if (!d) return nullptr;
   const unsigned char id = as_sertype(type)->xcdr_version == 2 ? 0x07 : 0x01;
@@ -75,8 +74,7 @@ ddsi_serdata* make_key(const ddsi_sertype* type)
 }
 
 // Received data: decode once; data that does not decode is refused here.
-ddsi_serdata* finish_received(Serdata* d)
-{
+ddsi_serdata* finish_received(Serdata* d) {
   const TypeSupport* ts = as_sertype(d->c.type)->ts;
   std::memset(d->sample, 0, ts->sample_size);
   if (!ts->deserialize(d->sample, d->bytes, d->size)) {
@@ -94,8 +92,8 @@ uint32_t sd_get_size(const ddsi_serdata* d) { return as_serdata(d)->size; }
 
 void sd_free(ddsi_serdata* d) { ddsrt_free(d); }
 
-ddsi_serdata* sd_from_ser(const ddsi_sertype* type, ddsi_serdata_kind kind, const nn_rdata* fragchain, size_t size)
-{
+ddsi_serdata* sd_from_ser(const ddsi_sertype* type, ddsi_serdata_kind kind,
+                          const nn_rdata* fragchain, size_t size) {
   if (kind != SDK_DATA) return make_key(type);
   if (size < header_size || size > UINT32_MAX) return nullptr;
   Serdata* d = alloc_serdata(type, kind, size, true);
@@ -121,9 +119,8 @@ ddsi_serdata* sd_from_ser(const ddsi_sertype* type, ddsi_serdata_kind kind, cons
   return finish_received(d);
 }
 
-ddsi_serdata* sd_from_ser_iov(const ddsi_sertype* type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
-                              const ddsrt_iovec_t* iov, size_t size)
-{
+ddsi_serdata* sd_from_ser_iov(const ddsi_sertype* type, ddsi_serdata_kind kind,
+                              ddsrt_msg_iovlen_t niov, const ddsrt_iovec_t* iov, size_t size) {
   if (kind != SDK_DATA) return make_key(type);
   if (size < header_size || size > UINT32_MAX) return nullptr;
   Serdata* d = alloc_serdata(type, kind, size, true);
@@ -141,10 +138,11 @@ ddsi_serdata* sd_from_ser_iov(const ddsi_sertype* type, ddsi_serdata_kind kind, 
   return finish_received(d);
 }
 
-ddsi_serdata* sd_from_keyhash(const ddsi_sertype* type, const ddsi_keyhash*) { return make_key(type); }
+ddsi_serdata* sd_from_keyhash(const ddsi_sertype* type, const ddsi_keyhash*) {
+  return make_key(type);
+}
 
-ddsi_serdata* sd_from_sample(const ddsi_sertype* type, ddsi_serdata_kind kind, const void* sample)
-{
+ddsi_serdata* sd_from_sample(const ddsi_sertype* type, ddsi_serdata_kind kind, const void* sample) {
   if (kind != SDK_DATA) return make_key(type);
   const Sertype* st = as_sertype(type);
   Serdata* d = alloc_serdata(type, kind, st->ser_size, false);
@@ -156,13 +154,11 @@ ddsi_serdata* sd_from_sample(const ddsi_sertype* type, ddsi_serdata_kind kind, c
   return &d->c;
 }
 
-void sd_to_ser(const ddsi_serdata* d, size_t off, size_t sz, void* buf)
-{
+void sd_to_ser(const ddsi_serdata* d, size_t off, size_t sz, void* buf) {
   std::memcpy(buf, as_serdata(d)->bytes + off, sz);
 }
 
-ddsi_serdata* sd_to_ser_ref(const ddsi_serdata* d, size_t off, size_t sz, ddsrt_iovec_t* ref)
-{
+ddsi_serdata* sd_to_ser_ref(const ddsi_serdata* d, size_t off, size_t sz, ddsrt_iovec_t* ref) {
   ref->iov_base = as_serdata(d)->bytes + off;
   ref->iov_len = static_cast<ddsrt_iov_len_t>(sz);
   return ddsi_serdata_ref(d);
@@ -170,8 +166,7 @@ ddsi_serdata* sd_to_ser_ref(const ddsi_serdata* d, size_t off, size_t sz, ddsrt_
 
 void sd_to_ser_unref(ddsi_serdata* d, const ddsrt_iovec_t*) { ddsi_serdata_unref(d); }
 
-bool sd_to_sample(const ddsi_serdata* dc, void* sample, void**, void*)
-{
+bool sd_to_sample(const ddsi_serdata* dc, void* sample, void**, void*) {
   const Serdata* d = as_serdata(dc);
   const TypeSupport* ts = as_sertype(d->c.type)->ts;
   if (d->c.kind != SDK_DATA) {
@@ -187,106 +182,89 @@ bool sd_to_sample(const ddsi_serdata* dc, void* sample, void**, void*)
   return ts->deserialize(sample, d->bytes, d->size);
 }
 
-ddsi_serdata* sd_to_untyped(const ddsi_serdata* d)
-{
+ddsi_serdata* sd_to_untyped(const ddsi_serdata* d) {
   ddsi_serdata* k = make_key(d->type);
   if (k) k->type = nullptr;
   return k;
 }
 
-bool sd_untyped_to_sample(const ddsi_sertype* type, const ddsi_serdata*, void* sample, void**, void*)
-{
+bool sd_untyped_to_sample(const ddsi_sertype* type, const ddsi_serdata*, void* sample, void**,
+                          void*) {
   std::memset(sample, 0, as_sertype(type)->ts->sample_size);
   return true;
 }
 
-size_t sd_print(const ddsi_sertype*, const ddsi_serdata*, char* buf, size_t size)
-{
+size_t sd_print(const ddsi_sertype*, const ddsi_serdata*, char* buf, size_t size) {
   if (size > 0) buf[0] = '\0';
   return 0;
 }
 
-void sd_get_keyhash(const ddsi_serdata*, ddsi_keyhash* buf, bool) { std::memset(buf->value, 0, sizeof(buf->value)); }
+void sd_get_keyhash(const ddsi_serdata*, ddsi_keyhash* buf, bool) {
+  std::memset(buf->value, 0, sizeof(buf->value));
+}
 
 const ddsi_serdata_ops serdata_ops = {
-    sd_eqkey,
-    sd_get_size,
-    sd_from_ser,
-    sd_from_ser_iov,
-    sd_from_keyhash,
-    sd_from_sample,
-    sd_to_ser,
-    sd_to_ser_ref,
-    sd_to_ser_unref,
-    sd_to_sample,
-    sd_to_untyped,
-    sd_untyped_to_sample,
-    sd_free,
-    sd_print,
-    sd_get_keyhash,
+    sd_eqkey,        sd_get_size,    sd_from_ser,    sd_from_ser_iov,
+    sd_from_keyhash, sd_from_sample, sd_to_ser,      sd_to_ser_ref,
+    sd_to_ser_unref, sd_to_sample,   sd_to_untyped,  sd_untyped_to_sample,
+    sd_free,         sd_print,       sd_get_keyhash,
 #ifdef DDS_HAS_SHM
-    nullptr,
-    nullptr,
+    nullptr,         nullptr,
 #endif
 };
 
 // --- sertype operations ---
 
-void st_free(ddsi_sertype* t)
-{
+void st_free(ddsi_sertype* t) {
   ddsi_sertype_fini(t);
   delete reinterpret_cast<Sertype*>(t);
 }
 
-void st_zero_samples(const ddsi_sertype* t, void* samples, size_t count)
-{
+void st_zero_samples(const ddsi_sertype* t, void* samples, size_t count) {
   std::memset(samples, 0, as_sertype(t)->ts->sample_size * count);
 }
 
-void st_realloc_samples(void** ptrs, const ddsi_sertype* t, void* old, size_t oldcount, size_t count)
-{
+void st_realloc_samples(void** ptrs, const ddsi_sertype* t, void* old, size_t oldcount,
+                        size_t count) {
   const size_t sz = as_sertype(t)->ts->sample_size;
   auto* mem = static_cast<char*>(ddsrt_realloc(old, sz * count));
   if (count > oldcount) std::memset(mem + sz * oldcount, 0, sz * (count - oldcount));
   for (size_t i = 0; i < count; i++) ptrs[i] = mem + sz * i;
 }
 
-void st_free_samples(const ddsi_sertype*, void** ptrs, size_t, dds_free_op_t op)
-{
+void st_free_samples(const ddsi_sertype*, void** ptrs, size_t, dds_free_op_t op) {
   // Samples hold no memory of their own; only the array itself may go.
   if (op & DDS_FREE_ALL_BIT) ddsrt_free(ptrs[0]);
 }
 
-bool st_equal(const ddsi_sertype* a, const ddsi_sertype* b)
-{
-  return as_sertype(a)->ts == as_sertype(b)->ts && as_sertype(a)->xcdr_version == as_sertype(b)->xcdr_version;
+bool st_equal(const ddsi_sertype* a, const ddsi_sertype* b) {
+  return as_sertype(a)->ts == as_sertype(b)->ts &&
+         as_sertype(a)->xcdr_version == as_sertype(b)->xcdr_version;
 }
 
-uint32_t st_hash(const ddsi_sertype* t) { return static_cast<uint32_t>(std::hash<const void*>()(as_sertype(t)->ts)); }
+uint32_t st_hash(const ddsi_sertype* t) {
+  return static_cast<uint32_t>(std::hash<const void*>()(as_sertype(t)->ts));
+}
 
-ddsi_sertype_cdr_data blob(const uint8_t* data, size_t size)
-{
+ddsi_sertype_cdr_data blob(const uint8_t* data, size_t size) {
   return ddsi_sertype_cdr_data{static_cast<uint32_t>(size), const_cast<uint8_t*>(data)};
 }
 
-ddsi_typeinfo_t* st_type_info(const ddsi_sertype* t)
-{
+ddsi_typeinfo_t* st_type_info(const ddsi_sertype* t) {
   size_t size = 0;
   const uint8_t* data = as_sertype(t)->ts->type_info(size);
   ddsi_sertype_cdr_data b = blob(data, size);
   return ddsi_typeinfo_deser(&b);
 }
 
-ddsi_typemap_t* st_type_map(const ddsi_sertype* t)
-{
+ddsi_typemap_t* st_type_map(const ddsi_sertype* t) {
   size_t size = 0;
   const uint8_t* data = as_sertype(t)->ts->type_map(size);
   ddsi_sertype_cdr_data b = blob(data, size);
   return ddsi_typemap_deser(&b);
 }
 
-ddsi_typeid_t* st_type_id(const ddsi_sertype* t, ddsi_typeid_kind_t kind)
-{
+ddsi_typeid_t* st_type_id(const ddsi_sertype* t, ddsi_typeid_kind_t kind) {
   ddsi_typeinfo_t* info = st_type_info(t);
   if (!info) return nullptr;
   ddsi_typeid_t* id = ddsi_typeinfo_typeid(info, kind);
@@ -297,15 +275,16 @@ ddsi_typeid_t* st_type_id(const ddsi_sertype* t, ddsi_typeid_kind_t kind)
 
 extern const ddsi_sertype_ops sertype_ops;
 
-Sertype* new_sertype(const TypeSupport& ts, int xcdr_version)
-{
+Sertype* new_sertype(const TypeSupport& ts, int xcdr_version) {
   const size_t size = ts.serialized_size(xcdr_version);
   if (size < header_size || size > UINT32_MAX)
-    throw dds::core::InvalidDataError(std::string("cannot size the serialized form of ") + ts.type_name);
+    throw dds::core::InvalidDataError(std::string("cannot size the serialized form of ") +
+                                      ts.type_name);
   auto* st = new Sertype();
   ddsi_sertype_init_flags(&st->c, ts.type_name, &sertype_ops, &serdata_ops,
                           DDSI_SERTYPE_FLAG_TOPICKIND_NO_KEY | DDSI_SERTYPE_FLAG_FIXED_SIZE);
-  st->c.allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1 | DDS_DATA_REPRESENTATION_FLAG_XCDR2;
+  st->c.allowed_data_representation =
+      DDS_DATA_REPRESENTATION_FLAG_XCDR1 | DDS_DATA_REPRESENTATION_FLAG_XCDR2;
   st->ts = &ts;
   st->xcdr_version = xcdr_version;
   st->ser_size = static_cast<uint32_t>(size);
@@ -314,8 +293,7 @@ Sertype* new_sertype(const TypeSupport& ts, int xcdr_version)
 
 // A writer's data representation picks the encoding: a sertype of its own for XCDR2.
 ddsi_sertype* st_derive(const ddsi_sertype* base, dds_data_representation_id_t repr,
-                        dds_type_consistency_enforcement_qospolicy_t)
-{
+                        dds_type_consistency_enforcement_qospolicy_t) {
   const int version = repr == DDS_DATA_REPRESENTATION_XCDR2 ? 2 : 1;
   const Sertype* b = as_sertype(base);
   if (b->xcdr_version == version) return const_cast<ddsi_sertype*>(base);
@@ -332,10 +310,11 @@ ddsi_sertype* st_derive(const ddsi_sertype* base, dds_data_representation_id_t r
   return &d->c;
 }
 
-size_t st_get_serialized_size(const ddsi_sertype* t, const void*) { return as_sertype(t)->ser_size; }
+size_t st_get_serialized_size(const ddsi_sertype* t, const void*) {
+  return as_sertype(t)->ser_size;
+}
 
-bool st_serialize_into(const ddsi_sertype* t, const void* sample, void* dst, size_t dst_size)
-{
+bool st_serialize_into(const ddsi_sertype* t, const void* sample, void* dst, size_t dst_size) {
   const Sertype* st = as_sertype(t);
   return dst_size >= st->ser_size && st->ts->serialize(sample, dst, st->ser_size, st->xcdr_version);
 }

@@ -14,8 +14,7 @@ namespace {
 // type); a registered one is still counted for the caller. An unregistered one is known to the
 // caller and the library alone, so its count tells: the library drops the given reference at
 // once when it takes an equal sertype that was registered before instead.
-bool still_given(const ddsi_sertype* st)
-{
+bool still_given(const ddsi_sertype* st) {
   const uint32_t flags_refc = ddsrt_atomic_ld32(&st->flags_refc);
   return (flags_refc & DDSI_SERTYPE_REGISTERED) != 0 || (flags_refc & DDSI_SERTYPE_REFC_MASK) == 2;
 }
@@ -24,8 +23,7 @@ bool still_given(const ddsi_sertype* st)
 
 TopicDelegate::TopicDelegate(const dds::domain::DomainParticipant& dp, const std::string& name,
                              const TypeSupport& ts, const dds::topic::qos::TopicQos& qos)
-    : EntityDelegate(0), participant_(dp)
-{
+    : EntityDelegate(0), participant_(dp) {
   const dds_entity_t pp = dp->get_ddsc_entity();
   ddsi_sertype* st = make_sertype(ts);
   // A reference of our own across the call keeps `st` readable whatever the library did with the
@@ -33,8 +31,10 @@ TopicDelegate::TopicDelegate(const dds::domain::DomainParticipant& dp, const std
   // registered sertype out of the domain: freeing one directly would leave the domain's table
   // pointing at freed memory for the next lookup.
   ddsi_sertype_ref(st);
-  ddsi_sertype* used = st;  // on success, the library's sertype for the type, maybe an older equal one
-  const dds_entity_t h = dds_create_topic_sertype(pp, name.c_str(), &used, qos.ddsc_qos(), nullptr, nullptr);
+  ddsi_sertype* used =
+      st;  // on success, the library's sertype for the type, maybe an older equal one
+  const dds_entity_t h =
+      dds_create_topic_sertype(pp, name.c_str(), &used, qos.ddsc_qos(), nullptr, nullptr);
   if (h < 0 && still_given(st)) ddsi_sertype_unref(st);
   ddsi_sertype_unref(st);
   handle_ = core::check_retcode(h, "create topic");

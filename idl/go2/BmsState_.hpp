@@ -23,7 +23,8 @@ struct BmsState_ {
   BmsState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<BmsState_>::value && std::is_standard_layout<BmsState_>::value,
+static_assert(std::is_trivially_copyable<BmsState_>::value &&
+                  std::is_standard_layout<BmsState_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(BmsState_) == 44 && alignof(BmsState_) == 4, "BmsState_ image size");
 static_assert(offsetof(BmsState_, version_low) == 1 && offsetof(BmsState_, status) == 2 &&

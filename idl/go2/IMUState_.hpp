@@ -20,7 +20,8 @@ struct IMUState_ {
   IMUState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<IMUState_>::value && std::is_standard_layout<IMUState_>::value,
+static_assert(std::is_trivially_copyable<IMUState_>::value &&
+                  std::is_standard_layout<IMUState_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(IMUState_) == 56 && alignof(IMUState_) == 4, "IMUState_ image size");
 static_assert(offsetof(IMUState_, gyroscope) == 16 && offsetof(IMUState_, accelerometer) == 28 &&

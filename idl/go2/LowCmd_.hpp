@@ -39,8 +39,9 @@ static_assert(offsetof(LowCmd_, level_flag) == 2 && offsetof(LowCmd_, frame_rese
                   offsetof(LowCmd_, sn) == 4 && offsetof(LowCmd_, version) == 12 &&
                   offsetof(LowCmd_, bandwidth) == 20 && offsetof(LowCmd_, motor_cmd) == 24 &&
                   offsetof(LowCmd_, bms_cmd) == 744 && offsetof(LowCmd_, wireless_remote) == 748 &&
-                  offsetof(LowCmd_, led) == 788 && offsetof(LowCmd_, fan) == 800 && offsetof(LowCmd_, gpio) == 802 &&
-                  offsetof(LowCmd_, reserve) == 804 && offsetof(LowCmd_, crc) == 808,
+                  offsetof(LowCmd_, led) == 788 && offsetof(LowCmd_, fan) == 800 &&
+                  offsetof(LowCmd_, gpio) == 802 && offsetof(LowCmd_, reserve) == 804 &&
+                  offsetof(LowCmd_, crc) == 808,
               "LowCmd_ member offsets");
 
 }  // namespace davazad_go::msg::dds_

@@ -41,20 +41,22 @@ struct LowState_ {
   LowState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<LowState_>::value && std::is_standard_layout<LowState_>::value,
+static_assert(std::is_trivially_copyable<LowState_>::value &&
+                  std::is_standard_layout<LowState_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(LowState_) == 1180 && alignof(LowState_) == 4, "LowState_ image size");
-static_assert(offsetof(LowState_, level_flag) == 2 && offsetof(LowState_, frame_reserve) == 3 &&
-                  offsetof(LowState_, sn) == 4 && offsetof(LowState_, version) == 12 &&
-                  offsetof(LowState_, bandwidth) == 20 && offsetof(LowState_, imu_state) == 24 &&
-                  offsetof(LowState_, motor_state) == 80 && offsetof(LowState_, bms_state) == 1040 &&
-                  offsetof(LowState_, foot_force) == 1084 && offsetof(LowState_, foot_force_est) == 1092 &&
-                  offsetof(LowState_, tick) == 1100 && offsetof(LowState_, wireless_remote) == 1104 &&
-                  offsetof(LowState_, bit_flag) == 1144 && offsetof(LowState_, adc_reel) == 1148 &&
-                  offsetof(LowState_, temperature_ntc1) == 1152 && offsetof(LowState_, temperature_ntc2) == 1153 &&
-                  offsetof(LowState_, power_v) == 1156 && offsetof(LowState_, power_a) == 1160 &&
-                  offsetof(LowState_, fan_frequency) == 1164 && offsetof(LowState_, reserve) == 1172 &&
-                  offsetof(LowState_, crc) == 1176,
-              "LowState_ member offsets");
+static_assert(
+    offsetof(LowState_, level_flag) == 2 && offsetof(LowState_, frame_reserve) == 3 &&
+        offsetof(LowState_, sn) == 4 && offsetof(LowState_, version) == 12 &&
+        offsetof(LowState_, bandwidth) == 20 && offsetof(LowState_, imu_state) == 24 &&
+        offsetof(LowState_, motor_state) == 80 && offsetof(LowState_, bms_state) == 1040 &&
+        offsetof(LowState_, foot_force) == 1084 && offsetof(LowState_, foot_force_est) == 1092 &&
+        offsetof(LowState_, tick) == 1100 && offsetof(LowState_, wireless_remote) == 1104 &&
+        offsetof(LowState_, bit_flag) == 1144 && offsetof(LowState_, adc_reel) == 1148 &&
+        offsetof(LowState_, temperature_ntc1) == 1152 &&
+        offsetof(LowState_, temperature_ntc2) == 1153 && offsetof(LowState_, power_v) == 1156 &&
+        offsetof(LowState_, power_a) == 1160 && offsetof(LowState_, fan_frequency) == 1164 &&
+        offsetof(LowState_, reserve) == 1172 && offsetof(LowState_, crc) == 1176,
+    "LowState_ member offsets");
 
 }  // namespace davazad_go::msg::dds_

@@ -22,12 +22,13 @@ struct MotorCmd_ {
   MotorCmd_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<MotorCmd_>::value && std::is_standard_layout<MotorCmd_>::value,
+static_assert(std::is_trivially_copyable<MotorCmd_>::value &&
+                  std::is_standard_layout<MotorCmd_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(MotorCmd_) == 36 && alignof(MotorCmd_) == 4, "MotorCmd_ image size");
-static_assert(offsetof(MotorCmd_, q) == 4 && offsetof(MotorCmd_, dq) == 8 && offsetof(MotorCmd_, tau) == 12 &&
-                  offsetof(MotorCmd_, kp) == 16 && offsetof(MotorCmd_, kd) == 20 &&
-                  offsetof(MotorCmd_, reserve) == 24,
+static_assert(offsetof(MotorCmd_, q) == 4 && offsetof(MotorCmd_, dq) == 8 &&
+                  offsetof(MotorCmd_, tau) == 12 && offsetof(MotorCmd_, kp) == 16 &&
+                  offsetof(MotorCmd_, kd) == 20 && offsetof(MotorCmd_, reserve) == 24,
               "MotorCmd_ member offsets");
 
 }  // namespace davazad_go::msg::dds_

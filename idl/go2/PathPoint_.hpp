@@ -18,7 +18,8 @@ struct PathPoint_ {
   PathPoint_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<PathPoint_>::value && std::is_standard_layout<PathPoint_>::value,
+static_assert(std::is_trivially_copyable<PathPoint_>::value &&
+                  std::is_standard_layout<PathPoint_>::value,
               "message image must be copyable as bytes");
 
 }  // namespace davazad_go::msg::dds_

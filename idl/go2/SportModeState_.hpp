@@ -33,7 +33,8 @@ struct SportModeState_ {
   SportModeState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<SportModeState_>::value && std::is_standard_layout<SportModeState_>::value,
+static_assert(std::is_trivially_copyable<SportModeState_>::value &&
+                  std::is_standard_layout<SportModeState_>::value,
               "message image must be copyable as bytes");
 
 }  // namespace davazad_go::msg::dds_

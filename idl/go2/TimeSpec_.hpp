@@ -14,7 +14,8 @@ struct TimeSpec_ {
   TimeSpec_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<TimeSpec_>::value && std::is_standard_layout<TimeSpec_>::value,
+static_assert(std::is_trivially_copyable<TimeSpec_>::value &&
+                  std::is_standard_layout<TimeSpec_>::value,
               "message image must be copyable as bytes");
 
 }  // namespace davazad_go::msg::dds_

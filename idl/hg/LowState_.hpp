@@ -27,12 +27,14 @@ struct LowState_ {
   LowState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<LowState_>::value && std::is_standard_layout<LowState_>::value,
+static_assert(std::is_trivially_copyable<LowState_>::value &&
+                  std::is_standard_layout<LowState_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(LowState_) == 2092 && alignof(LowState_) == 4, "LowState_ image size");
 static_assert(offsetof(LowState_, mode_pr) == 8 && offsetof(LowState_, mode_machine) == 9 &&
                   offsetof(LowState_, tick) == 12 && offsetof(LowState_, imu_state) == 16 &&
-                  offsetof(LowState_, motor_state) == 72 && offsetof(LowState_, wireless_remote) == 2032 &&
+                  offsetof(LowState_, motor_state) == 72 &&
+                  offsetof(LowState_, wireless_remote) == 2032 &&
                   offsetof(LowState_, reserve) == 2072 && offsetof(LowState_, crc) == 2088,
               "LowState_ member offsets");
 

@@ -25,13 +25,15 @@ struct MotorState_ {
   MotorState_() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
 };
 
-static_assert(std::is_trivially_copyable<MotorState_>::value && std::is_standard_layout<MotorState_>::value,
+static_assert(std::is_trivially_copyable<MotorState_>::value &&
+                  std::is_standard_layout<MotorState_>::value,
               "message image must be copyable as bytes");
 static_assert(sizeof(MotorState_) == 56 && alignof(MotorState_) == 4, "MotorState_ image size");
-static_assert(offsetof(MotorState_, q) == 4 && offsetof(MotorState_, dq) == 8 && offsetof(MotorState_, ddq) == 12 &&
-                  offsetof(MotorState_, tau_est) == 16 && offsetof(MotorState_, temperature) == 20 &&
-                  offsetof(MotorState_, vol) == 24 && offsetof(MotorState_, sensor) == 28 &&
-                  offsetof(MotorState_, motorstate) == 36 && offsetof(MotorState_, reserve) == 40,
+static_assert(offsetof(MotorState_, q) == 4 && offsetof(MotorState_, dq) == 8 &&
+                  offsetof(MotorState_, ddq) == 12 && offsetof(MotorState_, tau_est) == 16 &&
+                  offsetof(MotorState_, temperature) == 20 && offsetof(MotorState_, vol) == 24 &&
+                  offsetof(MotorState_, sensor) == 28 && offsetof(MotorState_, motorstate) == 36 &&
+                  offsetof(MotorState_, reserve) == 40,
               "MotorState_ member offsets");
 
 }  // namespace davazad_hg::msg::dds_

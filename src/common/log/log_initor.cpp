@@ -24,62 +24,52 @@ namespace {
 constexpr const char* kDefaultConfFile = "default_logconf.json";
 
 // Serialises GetLogger, LogInit and LogFinal. Never destroyed, so it outlives every exit handler.
-Mutex& LogMutex()
-{
-    static Mutex* mutex = new Mutex();
-    return *mutex;
+Mutex& LogMutex() {
+  static Mutex* mutex = new Mutex();
+  return *mutex;
 }
 
 // Destroyed at process exit, which writes out what the stores still hold.
 std::shared_ptr<LogInitor> gLogInitor;
 
-const Any* FindMember(const AnyMap& object, const char* key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &it->second;
+const Any* FindMember(const AnyMap& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &it->second;
 }
 
-const AnyMap& RequiredObject(const AnyMap& object, const char* key, const char* error)
-{
-    const Any* value = FindMember(object, key);
-    if (value == nullptr)
-    {
-        DAVAZAD_THROW(CommonException, error);
-    }
-    return AnyCast<AnyMap>(*value);
+const AnyMap& RequiredObject(const AnyMap& object, const char* key, const char* error) {
+  const Any* value = FindMember(object, key);
+  if (value == nullptr) {
+    DAVAZAD_THROW(CommonException, error);
+  }
+  return AnyCast<AnyMap>(*value);
 }
 
-std::string RequiredText(const AnyMap& object, const char* key, const char* error)
-{
-    const Any* value = FindMember(object, key);
-    if (value == nullptr)
-    {
-        DAVAZAD_THROW(CommonException, error);
-    }
-    return Trim(AnyCast<std::string>(*value));
+std::string RequiredText(const AnyMap& object, const char* key, const char* error) {
+  const Any* value = FindMember(object, key);
+  if (value == nullptr) {
+    DAVAZAD_THROW(CommonException, error);
+  }
+  return Trim(AnyCast<std::string>(*value));
 }
 
 // Clamps a configured number into [low, high], comparing before narrowing so that a value too
 // large for the target type is clamped rather than wrapped into a small or negative one.
-int64_t ClampedNumber(const Any& value, int64_t low, int64_t high)
-{
-    if (value.GetTypeInfo() == typeid(unsigned long) && AnyCast<unsigned long>(value) > static_cast<unsigned long>(high))
-    {
-        return high;
+int64_t ClampedNumber(const Any& value, int64_t low, int64_t high) {
+  if (value.GetTypeInfo() == typeid(unsigned long) &&
+      AnyCast<unsigned long>(value) > static_cast<unsigned long>(high)) {
+    return high;
+  }
+  if (value.GetTypeInfo() == typeid(double)) {
+    const double number = AnyCast<double>(value);
+    if (number > static_cast<double>(high)) {
+      return high;
     }
-    if (value.GetTypeInfo() == typeid(double))
-    {
-        const double number = AnyCast<double>(value);
-        if (number > static_cast<double>(high))
-        {
-            return high;
-        }
-        if (number < static_cast<double>(low))
-        {
-            return low;
-        }
+    if (number < static_cast<double>(low)) {
+      return low;
     }
-    return std::clamp<int64_t>(AnyNumberCast<int64_t>(value), low, high);
+  }
+  return std::clamp<int64_t>(AnyNumberCast<int64_t>(value), low, high);
 }
 
 }  // namespace
@@ -87,233 +77,190 @@ int64_t ClampedNumber(const Any& value, int64_t low, int64_t high)
 LogPolicy::LogPolicy() : mLevel(LOG_NONE) {}
 
 LogPolicy::LogPolicy(const std::string& tag, int32_t level, const std::string& store)
-    : mTag(tag), mLevel(level), mStore(store)
-{
+    : mTag(tag), mLevel(level), mStore(store) {}
+
+void LogPolicy::Dump() const {
+  std::cout << "LogPolicy: { Tag:" << mTag << ", Level:" << mLevel << ", Store:" << mStore << " }"
+            << std::endl;
 }
 
-void LogPolicy::Dump() const
-{
-    std::cout << "LogPolicy: { Tag:" << mTag << ", Level:" << mLevel << ", Store:" << mStore << " }" << std::endl;
+void LogInitor::Init(const std::string& fileName, bool stdoutDefault) {
+  const std::string path = fileName.empty()
+                               ? OsHelper::Instance()->GetProcessDirectory(true) + kDefaultConfFile
+                               : fileName;
+  std::string text;
+  try {
+    text = LoadFile(path);
+  } catch (const Exception&) {
+    // A missing or unreadable file means logging is not configured.
+  }
+
+  if (text.empty()) {
+    if (fileName.empty() && stdoutDefault) {
+      SetStdoutPolicy();
+      InitLogger();
+    }
+    return;
+  }
+  ParseConf(FromJsonString(text));
+  InitLogger();
 }
 
-void LogInitor::Init(const std::string& fileName, bool stdoutDefault)
-{
-    const std::string path =
-        fileName.empty() ? OsHelper::Instance()->GetProcessDirectory(true) + kDefaultConfFile : fileName;
-    std::string text;
-    try
-    {
-        text = LoadFile(path);
-    }
-    catch (const Exception&)
-    {
-        // A missing or unreadable file means logging is not configured.
-    }
+void LogInitor::ParseConf(Any conf) {
+  if (conf.Empty()) {
+    return;
+  }
+  const AnyMap& root = AnyCast<AnyMap>(conf);
 
-    if (text.empty())
-    {
-        if (fileName.empty() && stdoutDefault)
-        {
-            SetStdoutPolicy();
-            InitLogger();
-        }
-        return;
+  for (const auto& [rawTag, value] :
+       RequiredObject(root, "Policy", "log conf find key Policy error")) {
+    const std::string tag = Trim(rawTag);
+    if (tag.empty()) {
+      continue;
     }
-    ParseConf(FromJsonString(text));
-    InitLogger();
+    const AnyMap& policy = AnyCast<AnyMap>(value);
+    const int32_t level =
+        GetLogLevel(ToUpper(RequiredText(policy, "Level", "log policy find key Level error")));
+    const std::string store = RequiredText(policy, "Store", "log policy find key Store error");
+    mPolicies.push_back(std::make_shared<LogPolicy>(tag, level, store));
+    if (level != LOG_NONE) {
+      mEnabledStores.insert(store);
+    }
+  }
+
+  for (const auto& [name, value] : RequiredObject(root, "Store", "log conf find key Store error")) {
+    const AnyMap& store = AnyCast<AnyMap>(value);
+    const int32_t type =
+        GetLogStoreType(ToUpper(RequiredText(store, "Type", "log store find key Type error")));
+    int32_t fileNumber = 2;
+    int64_t fileSize = 104857600;
+    int64_t fileWriteInter = 100000;
+    int32_t cpuId = -1;
+    std::string fileName;
+    std::string directory;
+    if (const Any* v = FindMember(store, "FileNumber")) {
+      fileNumber = static_cast<int32_t>(ClampedNumber(*v, 2, 100));
+    }
+    if (const Any* v = FindMember(store, "FileSize")) {
+      fileSize = ClampedNumber(*v, 4194303, 10737418240);
+    }
+    if (const Any* v = FindMember(store, "FileWriteInter")) {
+      fileWriteInter = ClampedNumber(*v, 2000, 1000000);
+    }
+    if (const Any* v = FindMember(store, "CpuId")) {
+      cpuId = AnyNumberCast<int32_t>(*v);
+    }
+    if (const Any* v = FindMember(store, "FileName")) {
+      fileName = FileSystemHelper::NormalizePath(AnyCast<std::string>(*v));
+    }
+    if (const Any* v = FindMember(store, "Directory")) {
+      directory = FileSystemHelper::NormalizePath(AnyCast<std::string>(*v));
+    }
+    mStorePolicies.push_back(std::make_shared<LogStorePolicy>(
+        name, type, fileNumber, fileSize, fileWriteInter, cpuId, fileName, directory));
+  }
 }
 
-void LogInitor::ParseConf(Any conf)
-{
-    if (conf.Empty())
-    {
-        return;
+void LogInitor::InitLogger() {
+  std::map<std::string, std::shared_ptr<LogStore>> stores;
+  for (const std::shared_ptr<LogStorePolicy>& policy : mStorePolicies) {
+    if (mEnabledStores.count(policy->mName) == 0) {
+      std::cout << "log store is not enabled. name:" << policy->mName << std::endl;
+      continue;
     }
-    const AnyMap& root = AnyCast<AnyMap>(conf);
+    std::shared_ptr<LogStore> store;
+    switch (policy->mType) {
+      case LOG_STORE_FILE_ASYNC:
+        store = std::make_shared<LogFileAsyncStore>(std::make_shared<LogKeeper>(policy));
+        break;
+      case LOG_STORE_FILE:
+        store = std::make_shared<LogFileStore>(std::make_shared<LogKeeper>(policy));
+        break;
+      case LOG_STORE_STDOUT:
+        store = std::make_shared<LogStdoutStore>();
+        break;
+      case LOG_STORE_STDERR:
+        store = std::make_shared<LogStderrStore>();
+        break;
+    }
+    stores[policy->mName] = store;
+  }
 
-    for (const auto& [rawTag, value] : RequiredObject(root, "Policy", "log conf find key Policy error"))
-    {
-        const std::string tag = Trim(rawTag);
-        if (tag.empty())
-        {
-            continue;
-        }
-        const AnyMap& policy = AnyCast<AnyMap>(value);
-        const int32_t level =
-            GetLogLevel(ToUpper(RequiredText(policy, "Level", "log policy find key Level error")));
-        const std::string store = RequiredText(policy, "Store", "log policy find key Store error");
-        mPolicies.push_back(std::make_shared<LogPolicy>(tag, level, store));
-        if (level != LOG_NONE)
-        {
-            mEnabledStores.insert(store);
-        }
-    }
-
-    for (const auto& [name, value] : RequiredObject(root, "Store", "log conf find key Store error"))
-    {
-        const AnyMap& store = AnyCast<AnyMap>(value);
-        const int32_t type = GetLogStoreType(ToUpper(RequiredText(store, "Type", "log store find key Type error")));
-        int32_t fileNumber = 2;
-        int64_t fileSize = 104857600;
-        int64_t fileWriteInter = 100000;
-        int32_t cpuId = -1;
-        std::string fileName;
-        std::string directory;
-        if (const Any* v = FindMember(store, "FileNumber"))
-        {
-            fileNumber = static_cast<int32_t>(ClampedNumber(*v, 2, 100));
-        }
-        if (const Any* v = FindMember(store, "FileSize"))
-        {
-            fileSize = ClampedNumber(*v, 4194303, 10737418240);
-        }
-        if (const Any* v = FindMember(store, "FileWriteInter"))
-        {
-            fileWriteInter = ClampedNumber(*v, 2000, 1000000);
-        }
-        if (const Any* v = FindMember(store, "CpuId"))
-        {
-            cpuId = AnyNumberCast<int32_t>(*v);
-        }
-        if (const Any* v = FindMember(store, "FileName"))
-        {
-            fileName = FileSystemHelper::NormalizePath(AnyCast<std::string>(*v));
-        }
-        if (const Any* v = FindMember(store, "Directory"))
-        {
-            directory = FileSystemHelper::NormalizePath(AnyCast<std::string>(*v));
-        }
-        mStorePolicies.push_back(std::make_shared<LogStorePolicy>(name, type, fileNumber, fileSize, fileWriteInter,
-                                                                  cpuId, fileName, directory));
-    }
+  for (const std::shared_ptr<LogPolicy>& policy : mPolicies) {
+    const auto it = stores.find(policy->mStore);
+    mLoggers[policy->mTag] =
+        std::make_shared<Logger>(policy->mLevel, it == stores.end() ? nullptr : it->second);
+  }
 }
 
-void LogInitor::InitLogger()
-{
-    std::map<std::string, std::shared_ptr<LogStore>> stores;
-    for (const std::shared_ptr<LogStorePolicy>& policy : mStorePolicies)
-    {
-        if (mEnabledStores.count(policy->mName) == 0)
-        {
-            std::cout << "log store is not enabled. name:" << policy->mName << std::endl;
-            continue;
-        }
-        std::shared_ptr<LogStore> store;
-        switch (policy->mType)
-        {
-        case LOG_STORE_FILE_ASYNC:
-            store = std::make_shared<LogFileAsyncStore>(std::make_shared<LogKeeper>(policy));
-            break;
-        case LOG_STORE_FILE:
-            store = std::make_shared<LogFileStore>(std::make_shared<LogKeeper>(policy));
-            break;
-        case LOG_STORE_STDOUT:
-            store = std::make_shared<LogStdoutStore>();
-            break;
-        case LOG_STORE_STDERR:
-            store = std::make_shared<LogStderrStore>();
-            break;
-        }
-        stores[policy->mName] = store;
-    }
-
-    for (const std::shared_ptr<LogPolicy>& policy : mPolicies)
-    {
-        const auto it = stores.find(policy->mStore);
-        mLoggers[policy->mTag] =
-            std::make_shared<Logger>(policy->mLevel, it == stores.end() ? nullptr : it->second);
-    }
+void LogInitor::SetStdoutPolicy() {
+  mEnabledStores.insert("default");
+  mPolicies.push_back(std::make_shared<LogPolicy>("/", LOG_ALL, "default"));
+  mStorePolicies.push_back(
+      std::make_shared<LogStorePolicy>("default", LOG_STORE_STDOUT, 0, 0, 100000, -1, "", ""));
 }
 
-void LogInitor::SetStdoutPolicy()
-{
-    mEnabledStores.insert("default");
-    mPolicies.push_back(std::make_shared<LogPolicy>("/", LOG_ALL, "default"));
-    mStorePolicies.push_back(std::make_shared<LogStorePolicy>("default", LOG_STORE_STDOUT, 0, 0, 100000, -1, "", ""));
+Logger* LogInitor::GetLogger(const std::string& name) const {
+  std::string key = FileSystemHelper::NormalizePath(name);
+  while (!key.empty() && mLoggers.count(key) == 0) {
+    key = FileSystemHelper::GetFatherDirectory(key, false);
+  }
+  if (key.empty()) {
+    key = "/";
+  }
+  const auto it = mLoggers.find(key);
+  return it == mLoggers.end() ? nullptr : it->second.get();
 }
 
-Logger* LogInitor::GetLogger(const std::string& name) const
-{
-    std::string key = FileSystemHelper::NormalizePath(name);
-    while (!key.empty() && mLoggers.count(key) == 0)
-    {
-        key = FileSystemHelper::GetFatherDirectory(key, false);
-    }
-    if (key.empty())
-    {
-        key = "/";
-    }
-    const auto it = mLoggers.find(key);
-    return it == mLoggers.end() ? nullptr : it->second.get();
+void LogInitor::Final() {
+  for (auto& entry : mLoggers) {
+    entry.second.reset();
+  }
 }
 
-void LogInitor::Final()
-{
-    for (auto& entry : mLoggers)
-    {
-        entry.second.reset();
-    }
-}
-
-Logger* GetLogger(const std::string& name)
-{
-    try
-    {
-        LockGuard<Mutex> guard(LogMutex());
-        if (!gLogInitor)
-        {
-            gLogInitor = std::make_shared<LogInitor>();
-            gLogInitor->Init("", false);
-        }
-        return gLogInitor->GetLogger(name);
-    }
-    catch (...)
-    {
-        // Any configuration error means no loggers; callers then log nothing.
-        return nullptr;
-    }
-}
-
-void LogInit(const std::string& fileName, bool stdoutDefault)
-{
+Logger* GetLogger(const std::string& name) {
+  try {
     LockGuard<Mutex> guard(LogMutex());
-    if (!gLogInitor)
-    {
-        gLogInitor = std::make_shared<LogInitor>();
-        try
-        {
-            gLogInitor->Init(fileName, stdoutDefault);
-        }
-        catch (const Exception& e)
-        {
-            std::cout << "Init log system error. e:" << e.ToString() << std::endl;
-            return;
-        }
+    if (!gLogInitor) {
+      gLogInitor = std::make_shared<LogInitor>();
+      gLogInitor->Init("", false);
     }
-    static bool finalAtExit = false;
-    if (!finalAtExit)
-    {
-        std::atexit(LogFinal);
-        finalAtExit = true;
-    }
+    return gLogInitor->GetLogger(name);
+  } catch (...) {
+    // Any configuration error means no loggers; callers then log nothing.
+    return nullptr;
+  }
 }
 
-void LogFinal()
-{
-    LockGuard<Mutex> guard(LogMutex());
-    if (!gLogInitor)
-    {
-        return;
+void LogInit(const std::string& fileName, bool stdoutDefault) {
+  LockGuard<Mutex> guard(LogMutex());
+  if (!gLogInitor) {
+    gLogInitor = std::make_shared<LogInitor>();
+    try {
+      gLogInitor->Init(fileName, stdoutDefault);
+    } catch (const Exception& e) {
+      std::cout << "Init log system error. e:" << e.ToString() << std::endl;
+      return;
     }
-    try
-    {
-        gLogInitor->Final();
-        gLogInitor.reset();
-    }
-    catch (const Exception& e)
-    {
-        std::cout << "Final log system error. e:" << e.ToString() << std::endl;
-    }
+  }
+  static bool finalAtExit = false;
+  if (!finalAtExit) {
+    std::atexit(LogFinal);
+    finalAtExit = true;
+  }
+}
+
+void LogFinal() {
+  LockGuard<Mutex> guard(LogMutex());
+  if (!gLogInitor) {
+    return;
+  }
+  try {
+    gLogInitor->Final();
+    gLogInitor.reset();
+  } catch (const Exception& e) {
+    std::cout << "Final log system error. e:" << e.ToString() << std::endl;
+  }
 }
 
 }  // namespace davazad::common

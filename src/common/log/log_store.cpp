@@ -8,29 +8,21 @@ namespace davazad::common {
 
 LogStore::LogStore(std::shared_ptr<LogWriter> writer) : mWriter(std::move(writer)) {}
 
-LogStore::~LogStore()
-{
-    // The writer goes first: its destructor writes out what it still holds.
-    mWriter.reset();
+LogStore::~LogStore() {
+  // The writer goes first: its destructor writes out what it still holds.
+  mWriter.reset();
 }
 
-void LogStore::Append(const std::string& text)
-{
-    mWriter->Write(text);
-}
+void LogStore::Append(const std::string& text) { mWriter->Write(text); }
 
 LogStdoutStore::LogStdoutStore() : LogStore(std::make_shared<LogStdoutWriter>()) {}
 
 LogStderrStore::LogStderrStore() : LogStore(std::make_shared<LogStderrWriter>()) {}
 
 LogFileStore::LogFileStore(std::shared_ptr<LogKeeper> keeper)
-    : LogStore(std::make_shared<LogBufferWriter>(std::move(keeper)))
-{
-}
+    : LogStore(std::make_shared<LogBufferWriter>(std::move(keeper))) {}
 
 LogFileAsyncStore::LogFileAsyncStore(std::shared_ptr<LogKeeper> keeper)
-    : LogStore(std::make_shared<LogAsyncBufferWriter>(std::move(keeper)))
-{
-}
+    : LogStore(std::make_shared<LogAsyncBufferWriter>(std::move(keeper))) {}
 
 }  // namespace davazad::common

@@ -11,92 +11,93 @@
 
 namespace davazad::common {
 
-Thread::Thread(const std::string& name, int32_t cpuId) : mId(0), mStarterPid(0), mName(name), mCpuId(cpuId) {}
+Thread::Thread(const std::string& name, int32_t cpuId)
+    : mId(0), mStarterPid(0), mName(name), mCpuId(cpuId) {}
 
 Thread::~Thread() {
-    if (mId != 0) {
-        Thread::Wait(0);
-    }
+  if (mId != 0) {
+    Thread::Wait(0);
+  }
 }
 
 bool Thread::Wait(int64_t microsec) {
-    if (StartedInAnotherProcess()) {
-        // Never the future's lock: a thread of the parent may have held it at the fork.
-        return !IsDeferred();
-    }
-    return FutureWrapper::Wait(microsec);
+  if (StartedInAnotherProcess()) {
+    // Never the future's lock: a thread of the parent may have held it at the fork.
+    return !IsDeferred();
+  }
+  return FutureWrapper::Wait(microsec);
 }
 
 bool Thread::StartedInAnotherProcess() const { return mId != 0 && mStarterPid != getpid(); }
 
 void Thread::CreateThreadNative() {
-    pthread_attr_t attr;
-    DAVAZAD_ASSERT_EQUAL(pthread_attr_init(&attr), 0, false);
-    DAVAZAD_ASSERT_EQUAL(pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED), 0, false);
-    pthread_t id = 0;
-    const int r = pthread_create(&id, &attr, &Thread::ThreadMain, this);
-    DAVAZAD_ASSERT_EQUAL(pthread_attr_destroy(&attr), 0, false);
-    if (r != 0) {
-        DAVAZAD_THROW(SystemException, "Thread pthread_create error. ret:" + std::to_string(r));
-    }
-    mId = id;
-    mStarterPid = getpid();
+  pthread_attr_t attr;
+  DAVAZAD_ASSERT_EQUAL(pthread_attr_init(&attr), 0, false);
+  DAVAZAD_ASSERT_EQUAL(pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED), 0, false);
+  pthread_t id = 0;
+  const int r = pthread_create(&id, &attr, &Thread::ThreadMain, this);
+  DAVAZAD_ASSERT_EQUAL(pthread_attr_destroy(&attr), 0, false);
+  if (r != 0) {
+    DAVAZAD_THROW(SystemException, "Thread pthread_create error. ret:" + std::to_string(r));
+  }
+  mId = id;
+  mStarterPid = getpid();
 }
 
 void Thread::SetPriority(int32_t priority) {
-    // Id 0 would name the calling thread to the utility, not this one.
-    if (mId == 0) {
-        DAVAZAD_THROW(CommonException, "Thread SetPriority error. thread not started. name:" + mName);
-    }
-    if (priority > 0) {
-        OsHelper::Instance()->SetScheduler(SCHED_FIFO, priority, mId);
-    } else {
-        OsHelper::Instance()->SetScheduler(SCHED_OTHER, 0, mId);
-    }
+  // Id 0 would name the calling thread to the utility, not this one.
+  if (mId == 0) {
+    DAVAZAD_THROW(CommonException, "Thread SetPriority error. thread not started. name:" + mName);
+  }
+  if (priority > 0) {
+    OsHelper::Instance()->SetScheduler(SCHED_FIFO, priority, mId);
+  } else {
+    OsHelper::Instance()->SetScheduler(SCHED_OTHER, 0, mId);
+  }
 }
 
 void* Thread::ThreadMain(void* arg) {
-    Thread* self = static_cast<Thread*>(arg);
-    // The owner may release this Thread, and with it the future, as soon as the outcome is
-    // delivered; this reference keeps the future's lock alive until delivery has returned.
-    std::shared_ptr<Future> future = self->mFuture;
-    self->Wrap(*future);
-    return nullptr;
+  Thread* self = static_cast<Thread*>(arg);
+  // The owner may release this Thread, and with it the future, as soon as the outcome is
+  // delivered; this reference keeps the future's lock alive until delivery has returned.
+  std::shared_ptr<Future> future = self->mFuture;
+  self->Wrap(*future);
+  return nullptr;
 }
 
 void Thread::Wrap(Future& future) {
-    Any result;
-    Any fault;
-    bool ok = false;
-    try {
-        SetName();
-        SetCpu();
-        result = mBody();
-        ok = true;
-    } catch (const Exception& e) {
-        fault = e.GetMessage();
-    } catch (const std::exception& e) {
-        fault = std::string(e.what());
-    } catch (...) {
-    }
-    // Last touch of this object's members was above; the owner may destroy it from here on.
-    if (ok) {
-        future.Ready(result);
-    } else {
-        future.Fault(fault);
-    }
+  Any result;
+  Any fault;
+  bool ok = false;
+  try {
+    SetName();
+    SetCpu();
+    result = mBody();
+    ok = true;
+  } catch (const Exception& e) {
+    fault = e.GetMessage();
+  } catch (const std::exception& e) {
+    fault = std::string(e.what());
+  } catch (...) {
+  }
+  // Last touch of this object's members was above; the owner may destroy it from here on.
+  if (ok) {
+    future.Ready(result);
+  } else {
+    future.Fault(fault);
+  }
 }
 
 void Thread::SetName() {
-    if (!mName.empty()) {
-        OsHelper::Instance()->SetThreadName(mName, 0);
-    }
+  if (!mName.empty()) {
+    OsHelper::Instance()->SetThreadName(mName, 0);
+  }
 }
 
 void Thread::SetCpu() {
-    if (mCpuId >= 0) {
-        OsHelper::Instance()->CpuSet(mCpuId, 0);
-    }
+  if (mCpuId >= 0) {
+    OsHelper::Instance()->CpuSet(mCpuId, 0);
+  }
 }
 
 }  // namespace davazad::common

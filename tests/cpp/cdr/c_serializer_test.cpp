@@ -8,13 +8,15 @@
 namespace cdr_test {
 namespace {
 
-constexpr uint32_t xcdr_version(encoding_version ev) { return ev == encoding_version::xcdr_v1 ? 1 : 2; }
-constexpr encoding_version both_encodings[] = {encoding_version::xcdr_v1, encoding_version::xcdr_v2};
+constexpr uint32_t xcdr_version(encoding_version ev) {
+  return ev == encoding_version::xcdr_v1 ? 1 : 2;
+}
+constexpr encoding_version both_encodings[] = {encoding_version::xcdr_v1,
+                                               encoding_version::xcdr_v2};
 
 // libddsc's payload for the same value, written in the requested byte order.
 template <typename T>
-std::vector<uint8_t> c_payload(const T& v, encoding_version ev, bool big_endian)
-{
+std::vector<uint8_t> c_payload(const T& v, encoding_version ev, bool big_endian) {
   using C = typename oracle<T>::c_type;
   static_assert(sizeof(C) == sizeof(T), "idlc's C layout is our image");
   C c;
@@ -35,8 +37,7 @@ template <typename T>
 class CSerializer : public ::testing::Test {};
 TYPED_TEST_SUITE(CSerializer, AllMessageTypes, TypeNames);
 
-TYPED_TEST(CSerializer, EncodesTheSameBytesAsLibddsc)
-{
+TYPED_TEST(CSerializer, EncodesTheSameBytesAsLibddsc) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     const TypeParam v = random_value<TypeParam>(seed);
     for (encoding_version ev : both_encodings) {
@@ -49,12 +50,13 @@ TYPED_TEST(CSerializer, EncodesTheSameBytesAsLibddsc)
   }
 }
 
-TYPED_TEST(CSerializer, DecodesLibddscBytesOfEitherByteOrder)
-{
+TYPED_TEST(CSerializer, DecodesLibddscBytesOfEitherByteOrder) {
   const TypeParam v = random_value<TypeParam>(7);
   for (encoding_version ev : both_encodings) {
     for (bool big_endian : {false, true}) {
-      std::vector<uint8_t> sample = {0x00, uint8_t((ev == encoding_version::xcdr_v1 ? 0x00 : 0x06) | (big_endian ? 0 : 1)), 0, 0};
+      std::vector<uint8_t> sample = {
+          0x00, uint8_t((ev == encoding_version::xcdr_v1 ? 0x00 : 0x06) | (big_endian ? 0 : 1)), 0,
+          0};
       const std::vector<uint8_t> payload = c_payload(v, ev, big_endian);
       sample.insert(sample.end(), payload.begin(), payload.end());
       TypeParam back;
@@ -65,8 +67,7 @@ TYPED_TEST(CSerializer, DecodesLibddscBytesOfEitherByteOrder)
   }
 }
 
-TYPED_TEST(CSerializer, LibddscDecodesOurBytes)
-{
+TYPED_TEST(CSerializer, LibddscDecodesOurBytes) {
   using C = typename oracle<TypeParam>::c_type;
   const TypeParam v = random_value<TypeParam>(11);
   for (encoding_version ev : both_encodings) {
@@ -80,8 +81,7 @@ TYPED_TEST(CSerializer, LibddscDecodesOurBytes)
   }
 }
 
-TYPED_TEST(CSerializer, RoundTripsRandomValues)
-{
+TYPED_TEST(CSerializer, RoundTripsRandomValues) {
   for (uint32_t seed = 100; seed < 110; ++seed) {
     const TypeParam v = random_value<TypeParam>(seed);
     for (encoding_version ev : both_encodings) {

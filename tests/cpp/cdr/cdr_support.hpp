@@ -28,12 +28,12 @@ using cdr::encoding_version;
 template <typename T>
 struct oracle;
 
-#define CDR_TEST_ORACLE(mod, name)                                                     \
-  template <>                                                                          \
-  struct oracle<mod::msg::dds_::name> {                                                \
-    using c_type = mod##_msg_dds__##name;                                              \
+#define CDR_TEST_ORACLE(mod, name)                                                       \
+  template <>                                                                            \
+  struct oracle<mod::msg::dds_::name> {                                                  \
+    using c_type = mod##_msg_dds__##name;                                                \
     static const dds_topic_descriptor_t& desc() { return mod##_msg_dds__##name##_desc; } \
-    static constexpr const char* type_name = #mod "::msg::dds_::" #name;               \
+    static constexpr const char* type_name = #mod "::msg::dds_::" #name;                 \
   };
 CDR_TEST_ORACLE(davazad_go, MotorCmd_)
 CDR_TEST_ORACLE(davazad_go, BmsCmd_)
@@ -56,18 +56,19 @@ CDR_TEST_ORACLE(davazad_hg, LowState_)
 using AllMessageTypes =
     ::testing::Types<go::MotorCmd_, go::BmsCmd_, go::LowCmd_, go::IMUState_, go::MotorState_,
                      go::BmsState_, go::LowState_, go::WirelessController_, go::TimeSpec_,
-                     go::PathPoint_, go::SportModeState_, hg::MotorCmd_, hg::LowCmd_,
-                     hg::IMUState_, hg::MotorState_, hg::LowState_>;
+                     go::PathPoint_, go::SportModeState_, hg::MotorCmd_, hg::LowCmd_, hg::IMUState_,
+                     hg::MotorState_, hg::LowState_>;
 
 // Prints the DDS type name in test names instead of a mangled one.
 struct TypeNames {
   template <typename T>
-  static std::string GetName(int) { return oracle<T>::type_name; }
+  static std::string GetName(int) {
+    return oracle<T>::type_name;
+  }
 };
 
 template <typename T>
-T random_value(uint32_t seed)
-{
+T random_value(uint32_t seed) {
   std::mt19937 rng(seed);
   T v;
   test_support::fill_random(v, rng);
@@ -75,21 +76,18 @@ T random_value(uint32_t seed)
 }
 
 template <typename T>
-std::vector<uint8_t> encode(const T& v, encoding_version ev)
-{
+std::vector<uint8_t> encode(const T& v, encoding_version ev) {
   std::vector<uint8_t> buf(cdr::serialized_size<T>(ev));
   EXPECT_TRUE(cdr::serialize(v, buf.data(), buf.size(), ev));
   return buf;
 }
 
 template <typename T>
-bool same_image(const T& a, const T& b)
-{
+bool same_image(const T& a, const T& b) {
   return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
 }
 
-inline uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
+inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
          uint32_t(b[at + 3]) << 24;
 }

@@ -12,8 +12,7 @@ namespace {
 constexpr auto X1 = encoding_version::xcdr_v1;
 constexpr auto X2 = encoding_version::xcdr_v2;
 
-TEST(Encoding, ZeroFilledGo2LowCmd)
-{
+TEST(Encoding, ZeroFilledGo2LowCmd) {
   const go::LowCmd_ zero;
   std::vector<uint8_t> x1(4 + 808, 0);
   x1[1] = 0x01;
@@ -35,13 +34,11 @@ struct LengthCase {
 };
 
 template <typename T>
-std::function<std::vector<uint8_t>(encoding_version)> zero_encoder()
-{
+std::function<std::vector<uint8_t>(encoding_version)> zero_encoder() {
   return [](encoding_version ev) { return encode(T{}, ev); };
 }
 
-TEST(Encoding, PayloadLengthsHeadersAndDheaders)
-{
+TEST(Encoding, PayloadLengthsHeadersAndDheaders) {
   const LengthCase cases[] = {
       {"go LowCmd_", zero_encoder<go::LowCmd_>(), 808, 816, 24, 720},
       {"go LowState_", zero_encoder<go::LowState_>(), 1176, 1184, 80, 960},
@@ -69,8 +66,7 @@ TEST(Encoding, PayloadLengthsHeadersAndDheaders)
   }
 }
 
-TEST(Encoding, WirelessControllerBytes)
-{
+TEST(Encoding, WirelessControllerBytes) {
   go::WirelessController_ w;
   w.lx = 1.0f;   // 00 00 80 3F
   w.ly = -2.0f;  // 00 00 00 C0
@@ -90,8 +86,7 @@ TEST(Encoding, WirelessControllerBytes)
 
 // Offset of the first payload byte that a one-member change alters, per encoding.
 template <typename T>
-std::function<size_t(encoding_version)> offset_of(std::function<void(T&)> set)
-{
+std::function<size_t(encoding_version)> offset_of(std::function<void(T&)> set) {
   return [set](encoding_version ev) {
     T v;
     set(v);
@@ -108,8 +103,7 @@ struct OffsetCase {
   size_t x1, x2;
 };
 
-TEST(Encoding, MemberOffsets)
-{
+TEST(Encoding, MemberOffsets) {
   using GC = go::LowCmd_;
   using GS = go::LowState_;
   using GW = go::WirelessController_;
@@ -119,46 +113,67 @@ TEST(Encoding, MemberOffsets)
   const OffsetCase cases[] = {
       {"go LowCmd_ level_flag", offset_of<GC>([](GC& m) { m.level_flag = 1; }), 2, 2},
       {"go LowCmd_ bandwidth", offset_of<GC>([](GC& m) { m.bandwidth = 1; }), 20, 20},
-      {"go LowCmd_ motor_cmd[0].mode", offset_of<GC>([](GC& m) { m.motor_cmd[0].mode = 1; }), 22, 28},
+      {"go LowCmd_ motor_cmd[0].mode", offset_of<GC>([](GC& m) { m.motor_cmd[0].mode = 1; }), 22,
+       28},
       {"go LowCmd_ motor_cmd[0].q", offset_of<GC>([](GC& m) { m.motor_cmd[0].q = -1.1f; }), 24, 32},
-      {"go LowCmd_ motor_cmd[1].mode", offset_of<GC>([](GC& m) { m.motor_cmd[1].mode = 1; }), 56, 64},
-      {"go LowCmd_ motor_cmd[19].q", offset_of<GC>([](GC& m) { m.motor_cmd[19].q = -1.1f; }), 708, 716},
+      {"go LowCmd_ motor_cmd[1].mode", offset_of<GC>([](GC& m) { m.motor_cmd[1].mode = 1; }), 56,
+       64},
+      {"go LowCmd_ motor_cmd[19].q", offset_of<GC>([](GC& m) { m.motor_cmd[19].q = -1.1f; }), 708,
+       716},
       {"go LowCmd_ bms_cmd", offset_of<GC>([](GC& m) { m.bms_cmd.off = 1; }), 740, 748},
-      {"go LowCmd_ wireless_remote", offset_of<GC>([](GC& m) { m.wireless_remote[0] = 1; }), 744, 752},
+      {"go LowCmd_ wireless_remote", offset_of<GC>([](GC& m) { m.wireless_remote[0] = 1; }), 744,
+       752},
       {"go LowCmd_ led", offset_of<GC>([](GC& m) { m.led[0] = 1; }), 784, 792},
       {"go LowCmd_ fan", offset_of<GC>([](GC& m) { m.fan[0] = 1; }), 796, 804},
       {"go LowCmd_ gpio", offset_of<GC>([](GC& m) { m.gpio = 1; }), 798, 806},
       {"go LowCmd_ reserve", offset_of<GC>([](GC& m) { m.reserve = 1; }), 800, 808},
       {"go LowCmd_ crc", offset_of<GC>([](GC& m) { m.crc = 1; }), 804, 812},
-      {"go LowState_ imu temperature", offset_of<GS>([](GS& m) { m.imu_state.temperature = 1; }), 76, 76},
-      {"go LowState_ motor_state[0].mode", offset_of<GS>([](GS& m) { m.motor_state[0].mode = 1; }), 77, 84},
-      {"go LowState_ motor_state[0].q", offset_of<GS>([](GS& m) { m.motor_state[0].q = -1.1f; }), 80, 88},
-      {"go LowState_ motor_state[2].mode", offset_of<GS>([](GS& m) { m.motor_state[2].mode = 1; }), 172, 180},
-      {"go LowState_ bms_state", offset_of<GS>([](GS& m) { m.bms_state.version_high = 1; }), 1036, 1044},
+      {"go LowState_ imu temperature", offset_of<GS>([](GS& m) { m.imu_state.temperature = 1; }),
+       76, 76},
+      {"go LowState_ motor_state[0].mode", offset_of<GS>([](GS& m) { m.motor_state[0].mode = 1; }),
+       77, 84},
+      {"go LowState_ motor_state[0].q", offset_of<GS>([](GS& m) { m.motor_state[0].q = -1.1f; }),
+       80, 88},
+      {"go LowState_ motor_state[2].mode", offset_of<GS>([](GS& m) { m.motor_state[2].mode = 1; }),
+       172, 180},
+      {"go LowState_ bms_state", offset_of<GS>([](GS& m) { m.bms_state.version_high = 1; }), 1036,
+       1044},
       {"go LowState_ foot_force", offset_of<GS>([](GS& m) { m.foot_force[0] = 1; }), 1080, 1088},
       {"go LowState_ tick", offset_of<GS>([](GS& m) { m.tick = 1; }), 1096, 1104},
-      {"go LowState_ temperature_ntc2", offset_of<GS>([](GS& m) { m.temperature_ntc2 = 1; }), 1149, 1157},
-      {"go LowState_ fan_frequency", offset_of<GS>([](GS& m) { m.fan_frequency[0] = 1; }), 1160, 1168},
+      {"go LowState_ temperature_ntc2", offset_of<GS>([](GS& m) { m.temperature_ntc2 = 1; }), 1149,
+       1157},
+      {"go LowState_ fan_frequency", offset_of<GS>([](GS& m) { m.fan_frequency[0] = 1; }), 1160,
+       1168},
       {"go LowState_ crc", offset_of<GS>([](GS& m) { m.crc = 1; }), 1172, 1180},
       {"go WirelessController_ keys", offset_of<GW>([](GW& m) { m.keys = 1; }), 16, 16},
-      {"go SportModeState_ imu temperature", offset_of<GM>([](GM& m) { m.imu_state.temperature = 1; }), 64, 64},
+      {"go SportModeState_ imu temperature",
+       offset_of<GM>([](GM& m) { m.imu_state.temperature = 1; }), 64, 64},
       {"go SportModeState_ mode", offset_of<GM>([](GM& m) { m.mode = 1; }), 65, 65},
       {"go SportModeState_ progress", offset_of<GM>([](GM& m) { m.progress = -1.1f; }), 68, 68},
-      {"go SportModeState_ foot_speed_body", offset_of<GM>([](GM& m) { m.foot_speed_body[0] = -1.1f; }), 184, 184},
-      {"go SportModeState_ path_point[0]", offset_of<GM>([](GM& m) { m.path_point[0].t_from_start = -1.1f; }), 232, 236},
-      {"go SportModeState_ path_point[9]", offset_of<GM>([](GM& m) { m.path_point[9].t_from_start = -1.1f; }), 484, 488},
+      {"go SportModeState_ foot_speed_body",
+       offset_of<GM>([](GM& m) { m.foot_speed_body[0] = -1.1f; }), 184, 184},
+      {"go SportModeState_ path_point[0]",
+       offset_of<GM>([](GM& m) { m.path_point[0].t_from_start = -1.1f; }), 232, 236},
+      {"go SportModeState_ path_point[9]",
+       offset_of<GM>([](GM& m) { m.path_point[9].t_from_start = -1.1f; }), 484, 488},
       {"hg LowCmd_ mode_machine", offset_of<HC>([](HC& m) { m.mode_machine = 1; }), 1, 1},
       {"hg LowCmd_ motor_cmd[0].mode", offset_of<HC>([](HC& m) { m.motor_cmd[0].mode = 1; }), 2, 8},
       {"hg LowCmd_ motor_cmd[0].q", offset_of<HC>([](HC& m) { m.motor_cmd[0].q = -1.1f; }), 4, 12},
-      {"hg LowCmd_ motor_cmd[1].mode", offset_of<HC>([](HC& m) { m.motor_cmd[1].mode = 1; }), 28, 36},
+      {"hg LowCmd_ motor_cmd[1].mode", offset_of<HC>([](HC& m) { m.motor_cmd[1].mode = 1; }), 28,
+       36},
       {"hg LowCmd_ reserve", offset_of<HC>([](HC& m) { m.reserve[0] = 1; }), 980, 988},
       {"hg LowCmd_ crc", offset_of<HC>([](HC& m) { m.crc = 1; }), 996, 1004},
       {"hg LowState_ tick", offset_of<HS>([](HS& m) { m.tick = 1; }), 12, 12},
-      {"hg LowState_ imu temperature", offset_of<HS>([](HS& m) { m.imu_state.temperature = 1; }), 68, 68},
-      {"hg LowState_ motor_state[0].mode", offset_of<HS>([](HS& m) { m.motor_state[0].mode = 1; }), 70, 76},
-      {"hg LowState_ motor_state[0].q", offset_of<HS>([](HS& m) { m.motor_state[0].q = -1.1f; }), 72, 80},
-      {"hg LowState_ motor_state[1].mode", offset_of<HS>([](HS& m) { m.motor_state[1].mode = 1; }), 124, 132},
-      {"hg LowState_ wireless_remote", offset_of<HS>([](HS& m) { m.wireless_remote[0] = 1; }), 2028, 2036},
+      {"hg LowState_ imu temperature", offset_of<HS>([](HS& m) { m.imu_state.temperature = 1; }),
+       68, 68},
+      {"hg LowState_ motor_state[0].mode", offset_of<HS>([](HS& m) { m.motor_state[0].mode = 1; }),
+       70, 76},
+      {"hg LowState_ motor_state[0].q", offset_of<HS>([](HS& m) { m.motor_state[0].q = -1.1f; }),
+       72, 80},
+      {"hg LowState_ motor_state[1].mode", offset_of<HS>([](HS& m) { m.motor_state[1].mode = 1; }),
+       124, 132},
+      {"hg LowState_ wireless_remote", offset_of<HS>([](HS& m) { m.wireless_remote[0] = 1; }), 2028,
+       2036},
       {"hg LowState_ reserve", offset_of<HS>([](HS& m) { m.reserve[0] = 1; }), 2068, 2076},
       {"hg LowState_ crc", offset_of<HS>([](HS& m) { m.crc = 1; }), 2084, 2092},
   };
@@ -168,8 +183,7 @@ TEST(Encoding, MemberOffsets)
   }
 }
 
-TEST(Decoding, BigEndianTwinGivesTheSameValues)
-{
+TEST(Decoding, BigEndianTwinGivesTheSameValues) {
   const go::WirelessController_ w = random_value<go::WirelessController_>(5);
   std::vector<uint8_t> be = encode(w, X1);
   be[1] = 0x00;
@@ -180,8 +194,7 @@ TEST(Decoding, BigEndianTwinGivesTheSameValues)
   EXPECT_TRUE(same_image(back, w));
 }
 
-TEST(Decoding, AcceptsPlainCdrAndCdr2OnlyWhateverTheOptions)
-{
+TEST(Decoding, AcceptsPlainCdrAndCdr2OnlyWhateverTheOptions) {
   const hg::LowCmd_ v = random_value<hg::LowCmd_>(9);
   const std::vector<uint8_t> x1 = encode(v, X1);
   const std::vector<uint8_t> x2 = encode(v, X2);
@@ -213,8 +226,7 @@ TEST(Decoding, AcceptsPlainCdrAndCdr2OnlyWhateverTheOptions)
 // Every buffer shorter than header plus payload fails, reading and writing, without touching a
 // byte past its end (the buffers are exactly as long as given, for the sanitizers).
 template <typename T>
-void check_short_buffers(size_t x1_payload, size_t x2_payload)
-{
+void check_short_buffers(size_t x1_payload, size_t x2_payload) {
   const T v = random_value<T>(3);
   for (encoding_version ev : {X1, X2}) {
     const size_t needed = 4 + (ev == X1 ? x1_payload : x2_payload);
@@ -229,15 +241,13 @@ void check_short_buffers(size_t x1_payload, size_t x2_payload)
   }
 }
 
-TEST(Decoding, ShortBuffersFail)
-{
+TEST(Decoding, ShortBuffersFail) {
   check_short_buffers<go::WirelessController_>(18, 18);
   check_short_buffers<go::SportModeState_>(512, 516);
   check_short_buffers<hg::LowCmd_>(1000, 1008);
 }
 
-TEST(Decoding, FailedEncodingLeavesOptionsZero)
-{
+TEST(Decoding, FailedEncodingLeavesOptionsZero) {
   const hg::LowCmd_ v = random_value<hg::LowCmd_>(4);
   std::vector<uint8_t> out(100, 0xEE);
   ASSERT_FALSE(cdr::serialize(v, out.data(), out.size(), X1));
@@ -247,8 +257,7 @@ TEST(Decoding, FailedEncodingLeavesOptionsZero)
   EXPECT_EQ(out[3], 0x00);
 }
 
-TEST(Decoding, Xcdr2RefusesADheaderThatDisagrees)
-{
+TEST(Decoding, Xcdr2RefusesADheaderThatDisagrees) {
   const go::LowState_ v = random_value<go::LowState_>(8);
   const std::vector<uint8_t> good = encode(v, X2);
   ASSERT_EQ(le32(good, 4 + 80), 960u);

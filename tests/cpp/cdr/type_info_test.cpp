@@ -23,25 +23,24 @@ using cdr::entity_properties;
 
 // ---- member-property tables ----
 
-std::vector<std::tuple<uint32_t, uint32_t, bit_bound>> shape(const std::vector<entity_properties>& t)
-{
+std::vector<std::tuple<uint32_t, uint32_t, bit_bound>> shape(
+    const std::vector<entity_properties>& t) {
   std::vector<std::tuple<uint32_t, uint32_t, bit_bound>> out;
   for (const entity_properties& e : t) out.emplace_back(e.depth, e.m_id, e.e_bb);
   return out;
 }
 
-TEST(TypeProps, Go2LowCmdTable)
-{
+TEST(TypeProps, Go2LowCmdTable) {
   const auto b1 = bit_bound::bb_8_bits, b2 = bit_bound::bb_16_bits, b4 = bit_bound::bb_32_bits,
              b0 = bit_bound::bb_unset;
   const std::vector<std::tuple<uint32_t, uint32_t, bit_bound>> expected = {
-      {0, 0, b0},                                                             // root
-      {1, 0, b1}, {1, 1, b1}, {1, 2, b1}, {1, 3, b4}, {1, 4, b4}, {1, 5, b2}, // head..bandwidth
-      {1, 6, b0},                                                             // motor_cmd
-      {2, 0, b1}, {2, 1, b4}, {2, 2, b4}, {2, 3, b4}, {2, 4, b4}, {2, 5, b4}, {2, 6, b4},
-      {1, 7, b0},                                                             // bms_cmd
-      {2, 0, b1}, {2, 1, b1},
-      {1, 8, b1}, {1, 9, b1}, {1, 10, b1}, {1, 11, b1}, {1, 12, b4}, {1, 13, b4},
+      {0, 0, b0},                                                                 // root
+      {1, 0, b1},  {1, 1, b1},  {1, 2, b1}, {1, 3, b4}, {1, 4, b4},  {1, 5, b2},  // head..bandwidth
+      {1, 6, b0},                                                                 // motor_cmd
+      {2, 0, b1},  {2, 1, b4},  {2, 2, b4}, {2, 3, b4}, {2, 4, b4},  {2, 5, b4},
+      {2, 6, b4},  {1, 7, b0},  // bms_cmd
+      {2, 0, b1},  {2, 1, b1},  {1, 8, b1}, {1, 9, b1}, {1, 10, b1}, {1, 11, b1},
+      {1, 12, b4}, {1, 13, b4},
   };
   auto& t = cdr::get_type_props<go::LowCmd_>();
   EXPECT_EQ(shape(t), expected);
@@ -57,8 +56,7 @@ TEST(TypeProps, Go2LowCmdTable)
 // Members and where nested tables sit, per topic type; members are walked via the links that
 // the streams follow, so this also checks the tree.
 template <typename T>
-void check_tree(size_t members, std::vector<uint32_t> nested_after)
-{
+void check_tree(size_t members, std::vector<uint32_t> nested_after) {
   SCOPED_TRACE(oracle<T>::type_name);
   auto& t = cdr::get_type_props<T>();
   std::vector<uint32_t> ids, with_nested;
@@ -71,8 +69,7 @@ void check_tree(size_t members, std::vector<uint32_t> nested_after)
   EXPECT_EQ(with_nested, nested_after);
 }
 
-TEST(TypeProps, TopicTypeTrees)
-{
+TEST(TypeProps, TopicTypeTrees) {
   check_tree<go::LowCmd_>(14, {6, 7});
   check_tree<go::LowState_>(22, {6, 7, 8});
   check_tree<go::SportModeState_>(16, {0, 2, 15});
@@ -81,8 +78,7 @@ TEST(TypeProps, TopicTypeTrees)
   check_tree<hg::LowState_>(9, {4, 5});
 }
 
-TEST(TypeProps, BitBoundsFollowTheElementType)
-{
+TEST(TypeProps, BitBoundsFollowTheElementType) {
   auto bb_of = [](std::vector<entity_properties>& t, uint32_t id) {
     for (entity_properties* e = cdr::first_entity(&t[0]); e; e = cdr::next_entity(e))
       if (e->m_id == id) return e->e_bb;
@@ -96,8 +92,7 @@ TEST(TypeProps, BitBoundsFollowTheElementType)
   EXPECT_EQ(bb_of(cdr::get_type_props<go::BmsState_>(), 4), bit_bound::bb_32_bits);  // current
 }
 
-TEST(TypeProps, SameTablePerThreadWithPresenceCleared)
-{
+TEST(TypeProps, SameTablePerThreadWithPresenceCleared) {
   auto& first = cdr::get_type_props<hg::LowState_>();
   encode(random_value<hg::LowState_>(1), encoding_version::xcdr_v2);
   auto any_present = [](const std::vector<entity_properties>& t) {
@@ -109,8 +104,7 @@ TEST(TypeProps, SameTablePerThreadWithPresenceCleared)
   EXPECT_FALSE(any_present(again));
 }
 
-TEST(TypeProps, EachThreadHasItsOwnEqualTable)
-{
+TEST(TypeProps, EachThreadHasItsOwnEqualTable) {
   auto& mine = cdr::get_type_props<go::SportModeState_>();
   const std::vector<entity_properties>* theirs = nullptr;
   std::vector<std::tuple<uint32_t, uint32_t, bit_bound>> their_shape;
@@ -126,22 +120,20 @@ TEST(TypeProps, EachThreadHasItsOwnEqualTable)
 
 using Hash = std::array<uint8_t, 14>;
 
-Hash hash_of_hex(const char* hex)
-{
+Hash hash_of_hex(const char* hex) {
   Hash h{};
-  for (size_t i = 0; i < h.size(); ++i) h[i] = uint8_t(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
+  for (size_t i = 0; i < h.size(); ++i)
+    h[i] = uint8_t(std::stoul(std::string(hex + 2 * i, 2), nullptr, 16));
   return h;
 }
 
-Hash hash_of(const DDS_XTypes_TypeIdentifier& id)
-{
+Hash hash_of(const DDS_XTypes_TypeIdentifier& id) {
   Hash h;
   std::memcpy(h.data(), id._u.equivalence_hash, h.size());
   return h;
 }
 
-Hash md5_prefix(const uint8_t* data, size_t n)
-{
+Hash md5_prefix(const uint8_t* data, size_t n) {
   ddsrt_md5_state_t st;
   ddsrt_md5_byte_t digest[16];
   ddsrt_md5_init(&st);
@@ -167,8 +159,7 @@ struct RawMap {
   size_t end = 0;
 };
 
-RawMap parse_map(const uint8_t* b, size_t n)
-{
+RawMap parse_map(const uint8_t* b, size_t n) {
   RawMap m;
   size_t pos = 0;
   auto align4 = [&] { pos = (pos + 3) & ~size_t(3); };
@@ -215,28 +206,36 @@ struct InfoCase {
   const dds_topic_descriptor_t* desc;
   size_t info_bytes, map_bytes;
   Hash minimal_hash;
-  std::vector<std::pair<uint32_t, uint32_t>> sizes;  // minimal/complete TypeObject bytes, topic first
+  std::vector<std::pair<uint32_t, uint32_t>>
+      sizes;  // minimal/complete TypeObject bytes, topic first
 };
 
 template <typename T>
 InfoCase info_case(size_t info_bytes, size_t map_bytes, const char* minimal_hex,
-                   std::vector<std::pair<uint32_t, uint32_t>> sizes)
-{
+                   std::vector<std::pair<uint32_t, uint32_t>> sizes) {
   using traits = org::eclipse::cyclonedds::topic::TopicTraits<T>;
   size_t ni = 0, nm = 0;
   const uint8_t* i = traits::getTypeInfo(ni);
   const uint8_t* m = traits::getTypeMap(nm);
   static_assert(traits::isKeyless(), "every topic type is keyless");
-  return {oracle<T>::type_name, traits::getTypeName(), {i, i + ni}, {m, m + nm}, &oracle<T>::desc(),
-          info_bytes, map_bytes, hash_of_hex(minimal_hex), sizes};
+  return {oracle<T>::type_name,
+          traits::getTypeName(),
+          {i, i + ni},
+          {m, m + nm},
+          &oracle<T>::desc(),
+          info_bytes,
+          map_bytes,
+          hash_of_hex(minimal_hex),
+          sizes};
 }
 
-std::vector<InfoCase> info_cases()
-{
+std::vector<InfoCase> info_cases() {
   return {
       info_case<hg::LowCmd_>(148, 892, "6569fc15f0d47aa8600b9e91fbbc", {{139, 234}, {135, 230}}),
-      info_case<hg::LowState_>(196, 1850, "2f38296b52aa0230b92d378b1e39", {{243, 398}, {151, 258}, {218, 362}}),
-      info_case<go::LowCmd_>(196, 1710, "832876ceec9737d69f6ed62a3f63", {{359, 554}, {146, 242}, {66, 122}}),
+      info_case<hg::LowState_>(196, 1850, "2f38296b52aa0230b92d378b1e39",
+                               {{243, 398}, {151, 258}, {218, 362}}),
+      info_case<go::LowCmd_>(196, 1710, "832876ceec9737d69f6ed62a3f63",
+                             {{359, 554}, {146, 242}, {66, 122}}),
       info_case<go::LowState_>(244, 3184, "853a99e23d0daa1610b65c526b40",
                                {{515, 854}, {151, 258}, {210, 358}, {202, 351}}),
       info_case<go::WirelessController_>(100, 382, "d8dc69fff5d75961cd0e3fc049cb", {{103, 191}}),
@@ -245,8 +244,7 @@ std::vector<InfoCase> info_cases()
   };
 }
 
-TEST(TypeInformation, BlobsAreWhatIdlcGenerates)
-{
+TEST(TypeInformation, BlobsAreWhatIdlcGenerates) {
   for (const InfoCase& c : info_cases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.traits_name, c.name);
@@ -261,8 +259,7 @@ TEST(TypeInformation, BlobsAreWhatIdlcGenerates)
 
 void check_with_deps(const DDS_XTypes_TypeIdentifierWithDependencies& w, uint8_t kind,
                      const std::vector<std::pair<uint32_t, uint32_t>>& sizes, bool minimal,
-                     const std::vector<RawPair>& objects)
-{
+                     const std::vector<RawPair>& objects) {
   auto size_of = [&](size_t i) { return minimal ? sizes[i].first : sizes[i].second; };
   ASSERT_EQ(objects.size(), sizes.size());
   EXPECT_EQ(w.typeid_with_size.type_id._d, kind);
@@ -284,8 +281,7 @@ void check_with_deps(const DDS_XTypes_TypeIdentifierWithDependencies& w, uint8_t
   }
 }
 
-TEST(TypeInformation, LibddscParsesIdentifiersAndSizes)
-{
+TEST(TypeInformation, LibddscParsesIdentifiersAndSizes) {
   for (const InfoCase& c : info_cases()) {
     SCOPED_TRACE(c.name);
     ddsi_sertype_cdr_data info_ser{uint32_t(c.info.size()), const_cast<uint8_t*>(c.info.data())};
@@ -320,12 +316,9 @@ TEST(TypeInformation, LibddscParsesIdentifiersAndSizes)
   }
 }
 
-TEST(TypeInformation, SharedAndLookAlikeNestedTypes)
-{
+TEST(TypeInformation, SharedAndLookAlikeNestedTypes) {
   const std::vector<InfoCase> cases = info_cases();
-  auto deps = [](const InfoCase& c) {
-    return parse_map(c.map.data(), c.map.size()).minimal;
-  };
+  auto deps = [](const InfoCase& c) { return parse_map(c.map.data(), c.map.size()).minimal; };
   // GO2 IMUState_ serves LowState_ and SportModeState_ under one identifier...
   const RawPair go_imu_in_state = deps(cases[3])[1], go_imu_in_odom = deps(cases[5])[2];
   EXPECT_EQ(go_imu_in_state.hash, go_imu_in_odom.hash);
@@ -335,8 +328,7 @@ TEST(TypeInformation, SharedAndLookAlikeNestedTypes)
   EXPECT_NE(hg_imu.hash, go_imu_in_state.hash);
 }
 
-TEST(TypeInformation, WirelessControllerLayout)
-{
+TEST(TypeInformation, WirelessControllerLayout) {
   const InfoCase c = info_cases()[4];
   const std::vector<uint8_t>& b = c.info;
   const RawMap raw = parse_map(c.map.data(), c.map.size());

@@ -93,9 +93,12 @@ TEST(ChannelFactory, FailedFirstInitLeavesItUninitialisedForARetry) {
 TEST(ChannelFactory, InterfaceNameCannotAlterTheConfiguration) {
   // Unescaped, this name would add a tracing section that writes the trace file.
   const std::string trace = "/tmp/dravik-injected-" + std::to_string(getpid()) + ".log";
-  const std::string name = "lo\"/></Interfaces></General><Tracing><Verbosity>finest</Verbosity>"
-                           "<OutputFile>" + trace + "</OutputFile></Tracing><General><Interfaces>"
-                           "<NetworkInterface name=\"lo";
+  const std::string name =
+      "lo\"/></Interfaces></General><Tracing><Verbosity>finest</Verbosity>"
+      "<OutputFile>" +
+      trace +
+      "</OutputFile></Tracing><General><Interfaces>"
+      "<NetworkInterface name=\"lo";
   EXPECT_THROW(ChannelFactory::Instance()->Init(0, name), DdsException);
   EXPECT_NE(access(trace.c_str(), F_OK), 0) << trace << " was written";
   unlink(trace.c_str());

@@ -40,9 +40,9 @@ int CountEndpoints(bool writers) {
       dds_entity_t endpoints[64];
       const dds_return_t ne = dds_get_children(groups[g], endpoints, 64);
       for (dds_return_t e = 0; e < ne && e < 64; ++e) {
-        const dds_return_t rc =
-            writers ? dds_get_publication_matched_status(endpoints[e], nullptr)
-                    : dds_get_subscription_matched_status(endpoints[e], nullptr);
+        const dds_return_t rc = writers
+                                    ? dds_get_publication_matched_status(endpoints[e], nullptr)
+                                    : dds_get_subscription_matched_status(endpoints[e], nullptr);
         count += rc == DDS_RETCODE_OK;
       }
     }
@@ -52,7 +52,7 @@ int CountEndpoints(bool writers) {
 
 // Counts deliveries and remembers the keys, safely from any thread.
 class Counter {
- public:
+public:
   davazad::common::DdsMessageHandler Handler() {
     return [this](const void* message) {
       std::lock_guard<std::mutex> lock(mMutex);
@@ -68,7 +68,7 @@ class Counter {
     return mKeys;
   }
 
- private:
+private:
   std::mutex mMutex;
   std::vector<uint16_t> mKeys;
 };
@@ -83,7 +83,7 @@ bool Deliver(ChannelPublisher<Message>& publisher, Counter& counter, uint16_t ke
 }
 
 class ChannelTest : public testing::Test {
- protected:
+protected:
   void SetUp() override { InitFactoryOnLoopback(); }
 };
 

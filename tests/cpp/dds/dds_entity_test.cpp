@@ -34,7 +34,7 @@ using namespace davazad::common;
 
 // Holds a handler call until the test opens it.
 class Gate {
- public:
+public:
   void Pass() {
     std::unique_lock<std::mutex> lock(mMutex);
     mEntered = true;
@@ -51,7 +51,7 @@ class Gate {
     mCond.notify_all();
   }
 
- private:
+private:
   std::mutex mMutex;
   std::condition_variable mCond;
   bool mEntered = false;
@@ -60,7 +60,7 @@ class Gate {
 
 // Keys of the delivered messages, in delivery order.
 class Received {
- public:
+public:
   void Add(const void* message) {
     std::lock_guard<std::mutex> lock(mMutex);
     mKeys.push_back(static_cast<const Message*>(message)->keys);
@@ -70,13 +70,13 @@ class Received {
     return mKeys;
   }
 
- private:
+private:
   std::mutex mMutex;
   std::vector<uint16_t> mKeys;
 };
 
 class DdsEntityTest : public testing::Test {
- protected:
+protected:
   void SetUp() override {
     // Eviction records go to standard error, where a test can read them.
     char conf[] = "/tmp/dravik-logconf-XXXXXX";
@@ -97,8 +97,8 @@ class DdsEntityTest : public testing::Test {
     DdsReaderQos readerQos;
     readerQos.SetPolicy(DdsQosHistoryPolicy(0, 10));
     reader = std::make_unique<DdsReader<Message>>(model->GetSubscriber(), topic, readerQos);
-    writer = std::make_unique<DdsWriter<Message>>(model->GetPublisher(), topic,
-                                                  model->GetWriterQos());
+    writer =
+        std::make_unique<DdsWriter<Message>>(model->GetPublisher(), topic, model->GetWriterQos());
   }
 
   void Write(uint16_t keys) { ASSERT_TRUE(writer->Write(MakeMessage(keys), 0)); }
@@ -309,10 +309,10 @@ TEST_F(DdsEntityTest, RefusedTypedEntityIsTranslatedWithItsConstructorAsThrowSit
     std::string function;
   };
   const Case cases[] = {
-      {"topic",
-       [&] { DdsTopic<Message>(model->GetParticipant(), "", model->GetTopicQos()); },
+      {"topic", [&] { DdsTopic<Message>(model->GetParticipant(), "", model->GetTopicQos()); },
        "davazad::common::DdsTopic<MSG>::DdsTopic(const davazad::common::DdsParticipantPtr&, "
-       "const std::string&, const davazad::common::DdsTopicQos&) " + with +
+       "const std::string&, const davazad::common::DdsTopicQos&) " +
+           with +
            "davazad::common::DdsParticipantPtr = std::shared_ptr<davazad::common::DdsParticipant>; "
            "std::string = std::__cxx11::basic_string<char>]"},
       {"writer",
@@ -321,20 +321,24 @@ TEST_F(DdsEntityTest, RefusedTypedEntityIsTranslatedWithItsConstructorAsThrowSit
          DdsWriter<Message>(model->GetPublisher(), topic, model->GetWriterQos());
        },
        "davazad::common::DdsWriter<MSG>::DdsWriter(davazad::common::DdsPublisherPtr, "
-       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsWriterQos&) " + with +
+       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsWriterQos&) " +
+           with +
            "davazad::common::DdsPublisherPtr = std::shared_ptr<davazad::common::DdsPublisher>; "
            "davazad::common::DdsTopicPtr<MSG> = "
-           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> >]"},
+           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> "
+           ">]"},
       {"reader",
        [&] {
          dds_delete(model->GetSubscriber()->GetNative()->get_ddsc_entity());
          DdsReader<Message>(model->GetSubscriber(), topic, model->GetReaderQos());
        },
        "davazad::common::DdsReader<MSG>::DdsReader(const davazad::common::DdsSubscriberPtr&, "
-       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsReaderQos&) " + with +
+       "davazad::common::DdsTopicPtr<MSG>&, const davazad::common::DdsReaderQos&) " +
+           with +
            "davazad::common::DdsSubscriberPtr = std::shared_ptr<davazad::common::DdsSubscriber>; "
            "davazad::common::DdsTopicPtr<MSG> = "
-           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> >]"},
+           "std::shared_ptr<davazad::common::DdsTopic<davazad_go::msg::dds_::WirelessController_> "
+           ">]"},
   };
   const bool logging = GetLogger("/davazad/dds/dds_entity_wrapper") != nullptr;
   for (const auto& c : cases) {

@@ -92,8 +92,8 @@ TEST(DdsErrorTranslation, ThrowSiteIsTheCallersRealOne) {
     EXPECT_EQ(e.GetLine(), line);
     EXPECT_NE(e.GetFunction().find("ThrowSiteIsTheCallersRealOne"), std::string::npos)
         << e.GetFunction();
-    EXPECT_NE(e.ToString().find(" at __FILE__:" + std::string(__FILE__) + ", __LINE__:" +
-                                std::to_string(line)),
+    EXPECT_NE(e.ToString().find(" at __FILE__:" + std::string(__FILE__) +
+                                ", __LINE__:" + std::to_string(line)),
               std::string::npos)
         << e.ToString();
   }

@@ -14,13 +14,29 @@ namespace {
 using namespace davazad::common;
 namespace policy = dds::core::policy;
 
-const std::set<std::string> kAllPolicyNames = {
-    "Deadline",          "DestinationOrder",    "Durability",          "DurabilityService",
-    "EntityFactory",     "GroupData",           "History",             "LatencyBudget",
-    "Lifespan",          "Liveliness",          "Ownership",           "OwnershipStrength",
-    "Partition",         "Presentation",        "ReaderDataLifecycle", "Reliability",
-    "ResourceLimits",    "TimeBasedFilter",     "TopicData",           "TransportPriority",
-    "UserData",          "WriterDataLifecycle", "DataRepresentation"};
+const std::set<std::string> kAllPolicyNames = {"Deadline",
+                                               "DestinationOrder",
+                                               "Durability",
+                                               "DurabilityService",
+                                               "EntityFactory",
+                                               "GroupData",
+                                               "History",
+                                               "LatencyBudget",
+                                               "Lifespan",
+                                               "Liveliness",
+                                               "Ownership",
+                                               "OwnershipStrength",
+                                               "Partition",
+                                               "Presentation",
+                                               "ReaderDataLifecycle",
+                                               "Reliability",
+                                               "ResourceLimits",
+                                               "TimeBasedFilter",
+                                               "TopicData",
+                                               "TransportPriority",
+                                               "UserData",
+                                               "WriterDataLifecycle",
+                                               "DataRepresentation"};
 
 template <typename Qos>
 std::set<std::string> SetNames(const Qos& qos) {

@@ -19,20 +19,27 @@ struct WaitCase {
 
 TEST(DdsWriterWait, ReadsAndSleepsFollowTheBudget) {
   const WaitCase cases[] = {
-      {0, 0, 0, 0},           {-20000, 0, 0, 0},         {9999, 0, 0, 0},
-      {9999, 1, 0, 0},        {10000, 0, 1, 1},          {10000, 1, 1, 0},
-      {25000, 0, 2, 2},       {25000, 2, 2, 1},          {2000000, 0, 100, 100},
-      {2000001, 0, 100, 100}, {2000001, 30, 30, 29},     {2000002, 0, 100, 100},
+      {0, 0, 0, 0},
+      {-20000, 0, 0, 0},
+      {9999, 0, 0, 0},
+      {9999, 1, 0, 0},
+      {10000, 0, 1, 1},
+      {10000, 1, 1, 0},
+      {25000, 0, 2, 2},
+      {25000, 2, 2, 1},
+      {2000000, 0, 100, 100},
+      {2000001, 0, 100, 100},
+      {2000001, 30, 30, 29},
+      {2000002, 0, 100, 100},
       {INT64_MAX, 0, 100, 100},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "wait " << c.waitMicrosec << ", reader from read "
-                                    << c.readerFromRead);
+    SCOPED_TRACE(testing::Message()
+                 << "wait " << c.waitMicrosec << ", reader from read " << c.readerFromRead);
     int reads = 0;
     std::vector<uint64_t> sleeps;
     davazad::common::WaitForFirstReader(
-        c.waitMicrosec,
-        [&] { return ++reads == c.readerFromRead; },
+        c.waitMicrosec, [&] { return ++reads == c.readerFromRead; },
         [&](uint64_t microsec) { sleeps.push_back(microsec); });
     EXPECT_EQ(reads, c.reads);
     EXPECT_EQ(sleeps, std::vector<uint64_t>(c.sleeps, 10000));

@@ -9,19 +9,18 @@
 #include "ddscxx_test_support.hpp"
 
 using namespace ddscxx_test;
-using dds::domain::DomainParticipant;
 using dds::core::status::StatusMask;
+using dds::domain::DomainParticipant;
 
 namespace {
 
-DomainParticipant configured(const std::string& config)
-{
-  return DomainParticipant(0, DomainParticipant::default_participant_qos(), nullptr, StatusMask::none(), config);
+DomainParticipant configured(const std::string& config) {
+  return DomainParticipant(0, DomainParticipant::default_participant_qos(), nullptr,
+                           StatusMask::none(), config);
 }
 
 // The class a call throws, by the first handler that takes it (the order the channel layer uses).
-std::string thrown_class(const std::function<void()>& f)
-{
+std::string thrown_class(const std::function<void()>& f) {
   try {
     f();
   } catch (const dds::core::Error&) {
@@ -56,8 +55,7 @@ std::string thrown_class(const std::function<void()>& f)
   return "nothing";
 }
 
-TEST(ReturnCodes, EachMapsToItsOwnClass)
-{
+TEST(ReturnCodes, EachMapsToItsOwnClass) {
   const std::pair<dds_return_t, const char*> table[] = {
       {DDS_RETCODE_ERROR, "Error"},
       {DDS_RETCODE_UNSUPPORTED, "UnsupportedError"},
@@ -73,7 +71,8 @@ TEST(ReturnCodes, EachMapsToItsOwnClass)
       {DDS_RETCODE_NOT_ALLOWED_BY_SECURITY, "Error"},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(thrown_class([&] { org::eclipse::cyclonedds::core::check_retcode(row.first, "op"); }), row.second)
+    EXPECT_EQ(thrown_class([&] { org::eclipse::cyclonedds::core::check_retcode(row.first, "op"); }),
+              row.second)
         << dds_strretcode(row.first);
   }
   EXPECT_EQ(org::eclipse::cyclonedds::core::check_retcode(7, "op"), 7);
@@ -84,11 +83,12 @@ TEST(ReturnCodes, EachMapsToItsOwnClass)
   }
 }
 
-TEST(Configuration, InvalidTextIsRefusedAndARetryStartsClean)
-{
+TEST(Configuration, InvalidTextIsRefusedAndARetryStartsClean) {
   const char* invalid[] = {
-      "<CycloneDDS><Domain><General><MaxMessageSize>lots</MaxMessageSize></General></Domain></CycloneDDS>",
-      "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"nosuch0\"/></Interfaces></General>"
+      "<CycloneDDS><Domain><General><MaxMessageSize>lots</MaxMessageSize></General></Domain></"
+      "CycloneDDS>",
+      "<CycloneDDS><Domain><General><Interfaces><NetworkInterface "
+      "name=\"nosuch0\"/></Interfaces></General>"
       "</Domain></CycloneDDS>",  // names no interface of this machine
       "<CycloneDDS><Domain><NoSuchElement/></Domain></CycloneDDS>",  // unknown setting
   };
@@ -101,13 +101,13 @@ TEST(Configuration, InvalidTextIsRefusedAndARetryStartsClean)
   EXPECT_FALSE(topic.is_nil());
 }
 
-TEST(Configuration, OneDomainOneTextWhileItLives)
-{
+TEST(Configuration, OneDomainOneTextWhileItLives) {
   auto first = lo_participant();
   auto second = lo_participant();  // the same text shares the domain
   auto plain = configured("");     // no text joins whatever the domain runs with
-  const std::string other = "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\" priority=\"5\"/>"
-                            "</Interfaces></General></Domain></CycloneDDS>";
+  const std::string other =
+      "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\" priority=\"5\"/>"
+      "</Interfaces></General></Domain></CycloneDDS>";
   EXPECT_EQ(thrown_class([&] { configured(other); }), "PreconditionNotMetError");
   first = dds::core::null;
   second = dds::core::null;
@@ -116,19 +116,18 @@ TEST(Configuration, OneDomainOneTextWhileItLives)
   EXPECT_EQ(thrown_class([&] { configured(other); }), "nothing");
 }
 
-TEST(Handles, NullIsReportedNotDereferenced)
-{
+TEST(Handles, NullIsReportedNotDereferenced) {
   dds::pub::DataWriter<go::WirelessController_> writer(dds::core::null);
   EXPECT_TRUE(writer == dds::core::null);
   EXPECT_EQ(thrown_class([&] { writer.write(go::WirelessController_()); }), "NullReferenceError");
   const DomainParticipant no_participant(dds::core::null);
-  EXPECT_EQ(thrown_class([&] { dds::topic::Topic<go::WirelessController_>(no_participant, "ddscxx/null"); }),
+  EXPECT_EQ(thrown_class(
+                [&] { dds::topic::Topic<go::WirelessController_>(no_participant, "ddscxx/null"); }),
             "NullReferenceError");
   EXPECT_EQ(thrown_class([&] { dds::pub::Publisher{no_participant}; }), "NullReferenceError");
 }
 
-TEST(Entities, BadArgumentsRaiseTheMappedClass)
-{
+TEST(Entities, BadArgumentsRaiseTheMappedClass) {
   auto dp = lo_participant();
   using namespace dds::core::policy;
   dds::topic::Topic<go::WirelessController_> topic(dp, "ddscxx/errors");
@@ -147,28 +146,27 @@ TEST(Entities, BadArgumentsRaiseTheMappedClass)
 // wherever it occurs: the identifier no longer is the hash of the TypeObject that the map gives
 // for it. The library registers the sertype, then refuses the topic when it checks the type.
 namespace xt = davazad_go::msg::dds_::xtypes;
-constexpr size_t minimal_id_at = 20, id_size = 15;  // in the type information: kind byte, 14 hash bytes
+constexpr size_t minimal_id_at = 20,
+                 id_size = 15;  // in the type information: kind byte, 14 hash bytes
 
 template <size_t N>
-std::array<uint8_t, N> with_minimal_id_changed(const uint8_t (&blob)[N])
-{
+std::array<uint8_t, N> with_minimal_id_changed(const uint8_t (&blob)[N]) {
   const uint8_t* id = xt::WirelessController_type_info + minimal_id_at;
   std::array<uint8_t, N> b;
   std::copy(std::begin(blob), std::end(blob), b.begin());
-  for (auto it = b.begin(); (it = std::search(it, b.end(), id, id + id_size)) != b.end(); it += id_size)
+  for (auto it = b.begin(); (it = std::search(it, b.end(), id, id + id_size)) != b.end();
+       it += id_size)
     it[id_size - 1] ^= 0x01;
   return b;
 }
 
-const uint8_t* unchecked_type_info(size_t& size)
-{
+const uint8_t* unchecked_type_info(size_t& size) {
   static const auto blob = with_minimal_id_changed(xt::WirelessController_type_info);
   size = blob.size();
   return blob.data();
 }
 
-const uint8_t* unchecked_type_map(size_t& size)
-{
+const uint8_t* unchecked_type_map(size_t& size) {
   static const auto blob = with_minimal_id_changed(xt::WirelessController_type_map);
   size = blob.size();
   return blob.data();
@@ -178,19 +176,20 @@ const uint8_t* unchecked_type_map(size_t& size)
 // leaves the sertype released once: a sertype freed behind the library's back is still found
 // by the next lookup, and one released twice is freed twice (both fail under AddressSanitizer,
 // as a leak does under its leak check at exit).
-TEST(Entities, RefusedTopicsLeaveTheTypeRegistryIntact)
-{
+TEST(Entities, RefusedTopicsLeaveTheTypeRegistryIntact) {
+  using dds::topic::qos::TopicQos;
   using org::eclipse::cyclonedds::topic::TopicDelegate;
   using org::eclipse::cyclonedds::topic::TypeSupport;
-  using dds::topic::qos::TopicQos;
-  const TypeSupport& plain = org::eclipse::cyclonedds::topic::type_support<go::WirelessController_>();
+  const TypeSupport& plain =
+      org::eclipse::cyclonedds::topic::type_support<go::WirelessController_>();
   TypeSupport unchecked = plain;
   unchecked.type_name = "ddscxx_test::Unchecked";
   unchecked.type_info = &unchecked_type_info;
   unchecked.type_map = &unchecked_type_map;
   const TopicQos defaults;
   TopicQos transient;
-  transient.policy(dds::core::policy::Durability(dds::core::policy::DurabilityKind::TRANSIENT_LOCAL));
+  transient.policy(
+      dds::core::policy::Durability(dds::core::policy::DurabilityKind::TRANSIENT_LOCAL));
 
   auto dp = lo_participant();
   TopicDelegate existing(dp, "ddscxx/refused", plain, defaults);
@@ -202,12 +201,15 @@ TEST(Entities, RefusedTopicsLeaveTheTypeRegistryIntact)
     const char* thrown;
   } table[] = {
       {"invalid name", "bad topic*name", plain, defaults, "InvalidArgumentError"},
-      {"type identifier that is not its TypeObject's", "ddscxx/unchecked", unchecked, defaults, "InvalidArgumentError"},
-      {"QoS other than the existing topic's", "ddscxx/refused", plain, transient, "InconsistentPolicyError"},
+      {"type identifier that is not its TypeObject's", "ddscxx/unchecked", unchecked, defaults,
+       "InvalidArgumentError"},
+      {"QoS other than the existing topic's", "ddscxx/refused", plain, transient,
+       "InconsistentPolicyError"},
   };
   for (int round = 0; round < 2; round++) {  // the second round looks the same types up again
     for (const auto& row : table) {
-      EXPECT_EQ(thrown_class([&] { TopicDelegate(dp, row.name, row.ts, row.qos); }), row.thrown) << row.what;
+      EXPECT_EQ(thrown_class([&] { TopicDelegate(dp, row.name, row.ts, row.qos); }), row.thrown)
+          << row.what;
     }
   }
   // The registered type still serves new topics and the existing one.

@@ -12,11 +12,11 @@ using namespace ddscxx_test;
 namespace {
 
 // The encapsulation identifier of what a raw reader on the topic receives.
-unsigned char received_encoding(dds_entity_t raw_reader)
-{
+unsigned char received_encoding(dds_entity_t raw_reader) {
   ddsi_serdata* sd = nullptr;
   dds_sample_info_t info;
-  if (!test_support::WaitUntil([&] { return dds_takecdr(raw_reader, &sd, 1, &info, DDS_ANY_STATE) == 1; }))
+  if (!test_support::WaitUntil(
+          [&] { return dds_takecdr(raw_reader, &sd, 1, &info, DDS_ANY_STATE) == 1; }))
     return 0xff;
   unsigned char header[4];
   ddsi_serdata_to_ser(sd, 0, 4, header);
@@ -27,12 +27,11 @@ unsigned char received_encoding(dds_entity_t raw_reader)
 template <typename T>
 class Exchange : public ::testing::Test {};
 
-using TopicTypes = ::testing::Types<go::LowCmd_, go::LowState_, go::WirelessController_, go::SportModeState_,
-                                    hg::LowCmd_, hg::LowState_>;
+using TopicTypes = ::testing::Types<go::LowCmd_, go::LowState_, go::WirelessController_,
+                                    go::SportModeState_, hg::LowCmd_, hg::LowState_>;
 TYPED_TEST_SUITE(Exchange, TopicTypes);
 
-TYPED_TEST(Exchange, RandomValuesArriveIntactInBothRepresentations)
-{
+TYPED_TEST(Exchange, RandomValuesArriveIntactInBothRepresentations) {
   using T = TypeParam;
   auto dp = lo_participant();
   dds::topic::Topic<T> topic(dp, std::string("ddscxx/") + type_name<T>::value);
@@ -48,7 +47,8 @@ TYPED_TEST(Exchange, RandomValuesArriveIntactInBothRepresentations)
     dds_qos_t* raw_qos = dds_create_qos();
     dds_qset_reliability(raw_qos, DDS_RELIABILITY_RELIABLE, DDS_SECS(1));
     dds_qset_history(raw_qos, DDS_HISTORY_KEEP_ALL, 0);
-    const dds_entity_t raw = dds_create_reader(sub->get_ddsc_entity(), topic->get_ddsc_entity(), raw_qos, nullptr);
+    const dds_entity_t raw =
+        dds_create_reader(sub->get_ddsc_entity(), topic->get_ddsc_entity(), raw_qos, nullptr);
     dds_delete_qos(raw_qos);
     ASSERT_GT(raw, 0);
 
@@ -61,7 +61,8 @@ TYPED_TEST(Exchange, RandomValuesArriveIntactInBothRepresentations)
     }
     const std::vector<T> got = collector.wait_for(sent.size());
     ASSERT_EQ(got.size(), sent.size());
-    for (size_t i = 0; i < sent.size(); i++) EXPECT_TRUE(same_image(got[i], sent[i])) << "sample " << i;
+    for (size_t i = 0; i < sent.size(); i++)
+      EXPECT_TRUE(same_image(got[i], sent[i])) << "sample " << i;
     EXPECT_EQ(received_encoding(raw), version == 2 ? 0x07 : 0x01);
     dds_delete(raw);
   }

@@ -18,8 +18,7 @@ std::atomic<int> refused_deletes{0};
 }
 
 // Counts deletions that the library refuses: a handle deleted after what it named went.
-extern "C" dds_return_t dds_delete(dds_entity_t entity)
-{
+extern "C" dds_return_t dds_delete(dds_entity_t entity) {
   using Delete = dds_return_t (*)(dds_entity_t);
   static const auto real = reinterpret_cast<Delete>(dlsym(RTLD_NEXT, "dds_delete"));
   const dds_return_t rc = real(entity);
@@ -39,8 +38,7 @@ struct Fixture {
 // Records its calls and whether one ran after the reader was released.
 class Watcher : public dds::sub::NoOpDataReaderListener<Msg> {
 public:
-  void on_data_available(dds::sub::DataReader<Msg>& reader) override
-  {
+  void on_data_available(dds::sub::DataReader<Msg>& reader) override {
     if (released.load()) late_calls++;
     inside.store(true);
     reader.take();
@@ -56,8 +54,7 @@ public:
   std::atomic<int> calls{0}, late_calls{0};
 };
 
-TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes)
-{
+TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes) {
   Fixture f;
   Watcher watcher;
   auto reader = std::make_unique<dds::sub::DataReader<Msg>>(f.sub, f.topic, reader_qos());
@@ -77,7 +74,8 @@ TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes)
 
   watcher.release_started.store(true);
   *reader = dds::core::null;  // the last reference: the native reader goes here
-  EXPECT_TRUE(watcher.finished_first.load()) << "release returned while a listener call was running";
+  EXPECT_TRUE(watcher.finished_first.load())
+      << "release returned while a listener call was running";
   watcher.released.store(true);
   const int calls_at_release = watcher.calls.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // traffic keeps flowing meanwhile
@@ -87,14 +85,12 @@ TEST(ReaderRelease, NoListenerCallAfterTheLastReferenceGoes)
   EXPECT_EQ(watcher.calls.load(), calls_at_release);
 }
 
-TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader)
-{
+TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader) {
   // A listener that keeps a copy of its handle beyond the call must not make the release wait
   // for it or keep the native reader alive: the copy does not own.
   Fixture f;
   struct Keeper : dds::sub::NoOpDataReaderListener<Msg> {
-    void on_data_available(dds::sub::DataReader<Msg>& r) override
-    {
+    void on_data_available(dds::sub::DataReader<Msg>& r) override {
       r.take();
       got.store(true);
     }
@@ -112,8 +108,7 @@ TEST(ReaderRelease, AHandleInsideACallDoesNotKeepTheReader)
   EXPECT_EQ(dds_get_parent(native), DDS_RETCODE_BAD_PARAMETER);  // the handle is gone
 }
 
-TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps)
-{
+TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps) {
   // The topic and the parent handles dropped before the writer's or reader's: what they name
   // stays while it is in use, and goes with the last handle, leaving no library entity behind.
   // Each entity is deleted by its own handle before what it keeps goes, never after a parent's
@@ -145,8 +140,7 @@ TEST(Release, AnEntityGoesBeforeTheParentsAndTopicItKeeps)
   }
 }
 
-TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
-{
+TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample) {
   Fixture f;
   dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
   std::vector<std::pair<bool, uint16_t>> seen;
@@ -170,8 +164,7 @@ TEST(Samples, AnUnregisteredInstanceComesAsAnInvalidSample)
   EXPECT_EQ(seen[1], std::make_pair(false, uint16_t(0)));
 }
 
-TEST(Samples, ATakeDoesNotOverwriteSamplesStillHeld)
-{
+TEST(Samples, ATakeDoesNotOverwriteSamplesStillHeld) {
   // The reader reuses one buffer from take to take: a take while an earlier result is still
   // held must not write into that result, and the buffer serves again once it is given back.
   Fixture f;
@@ -204,14 +197,12 @@ TEST(Samples, ATakeDoesNotOverwriteSamplesStillHeld)
   EXPECT_EQ(second[0].data().keys, 2);
 }
 
-TEST(Listeners, AnExceptionEndsOnlyThatCall)
-{
+TEST(Listeners, AnExceptionEndsOnlyThatCall) {
   // It must not unwind into the library's thread, which would end the process; it is reported
   // and the next sample is delivered as usual.
   Fixture f;
   struct Thrower : dds::sub::NoOpDataReaderListener<Msg> {
-    void on_data_available(dds::sub::DataReader<Msg>& r) override
-    {
+    void on_data_available(dds::sub::DataReader<Msg>& r) override {
       size_t n;
       {
         std::lock_guard<std::mutex> lock(m);
@@ -221,8 +212,7 @@ TEST(Listeners, AnExceptionEndsOnlyThatCall)
       }
       if (n == 1) throw dds::core::Error("Data is Null");
     }
-    std::vector<uint16_t> wait_for(size_t n)
-    {
+    std::vector<uint16_t> wait_for(size_t n) {
       test_support::WaitUntil([&] {
         std::lock_guard<std::mutex> lock(m);
         return seen.size() >= n;
@@ -251,8 +241,7 @@ TEST(Listeners, AnExceptionEndsOnlyThatCall)
   EXPECT_NE(err.find("Data is Null"), std::string::npos) << err;
 }
 
-TEST(Topics, TwoOfTheSameNameAndTypeCoexist)
-{
+TEST(Topics, TwoOfTheSameNameAndTypeCoexist) {
   Fixture f;
   dds::topic::Topic<Msg> again(f.dp, "ddscxx/lifecycle");
   Collector<Msg> collector;
@@ -268,12 +257,12 @@ TEST(Topics, TwoOfTheSameNameAndTypeCoexist)
   EXPECT_EQ(got[0].lx, 2.5f);
 }
 
-TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults)
-{
+TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults) {
   Fixture f;
   dds::pub::qos::DataWriterQos q = f.pub.default_datawriter_qos();
   EXPECT_EQ(q.policy<Reliability>().kind(), ReliabilityKind::RELIABLE);  // a writer's default
-  EXPECT_EQ(f.sub.default_datareader_qos().policy<Reliability>().kind(), ReliabilityKind::BEST_EFFORT);
+  EXPECT_EQ(f.sub.default_datareader_qos().policy<Reliability>().kind(),
+            ReliabilityKind::BEST_EFFORT);
   q.policy(Durability(DurabilityKind::TRANSIENT_LOCAL)).policy(History(HistoryKind::KEEP_LAST, 3));
   q.policy(History(HistoryKind::KEEP_LAST, 4));  // the last value set holds
   const dds::pub::qos::DataWriterQos copy = q;
@@ -281,7 +270,9 @@ TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults)
   EXPECT_EQ(copy.policy<Durability>().kind(), DurabilityKind::TRANSIENT_LOCAL);
   // Assignment replaces every policy, and frees what the replaced ones held.
   dds::pub::qos::DataWriterQos assigned;
-  assigned.policy(Partition({"a", "b"})).policy(UserData({1, 2, 3})).policy(History(HistoryKind::KEEP_ALL));
+  assigned.policy(Partition({"a", "b"}))
+      .policy(UserData({1, 2, 3}))
+      .policy(History(HistoryKind::KEEP_ALL));
   assigned = copy;
   EXPECT_TRUE(assigned.policy<Partition>().name().empty());
   EXPECT_TRUE(assigned.policy<UserData>().value().empty());

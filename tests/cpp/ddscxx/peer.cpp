@@ -23,9 +23,10 @@ namespace {
 
 template <typename T>
 struct c_type;
-#define DDSCXX_C_TYPE(T, C)                                            \
-  template <> struct c_type<T> {                                       \
-    using type = C;                                                    \
+#define DDSCXX_C_TYPE(T, C)                                           \
+  template <>                                                         \
+  struct c_type<T> {                                                  \
+    using type = C;                                                   \
     static const dds_topic_descriptor_t* desc() { return &C##_desc; } \
   };
 DDSCXX_C_TYPE(go::LowCmd_, davazad_go_msg_dds__LowCmd_)
@@ -37,8 +38,7 @@ DDSCXX_C_TYPE(hg::LowState_, davazad_hg_msg_dds__LowState_)
 #undef DDSCXX_C_TYPE
 
 template <typename T>
-std::vector<T> expected_samples(unsigned seed, int count)
-{
+std::vector<T> expected_samples(unsigned seed, int count) {
   std::mt19937 rng(seed);
   std::vector<T> v;
   for (int i = 0; i < count; i++) v.push_back(random_sample<T>(rng));
@@ -46,8 +46,7 @@ std::vector<T> expected_samples(unsigned seed, int count)
 }
 
 template <typename T>
-int check(const std::vector<T>& got, unsigned seed, int count)
-{
+int check(const std::vector<T>& got, unsigned seed, int count) {
   const std::vector<T> want = expected_samples<T>(seed, count);
   if (got.size() != want.size()) {
     std::fprintf(stderr, "peer: %zu of %d samples arrived\n", got.size(), count);
@@ -62,8 +61,7 @@ int check(const std::vector<T>& got, unsigned seed, int count)
 }
 
 template <typename T>
-int ours_write(const std::string& type, int version, unsigned seed, int count)
-{
+int ours_write(const std::string& type, int version, unsigned seed, int count) {
   auto dp = lo_participant();
   dds::topic::Topic<T> topic(dp, peer_topic(type));
   dds::pub::Publisher pub(dp);
@@ -74,8 +72,7 @@ int ours_write(const std::string& type, int version, unsigned seed, int count)
 }
 
 template <typename T>
-int ours_read(const std::string& type, unsigned seed, int count)
-{
+int ours_read(const std::string& type, unsigned seed, int count) {
   auto dp = lo_participant();
   dds::topic::Topic<T> topic(dp, peer_topic(type));
   dds::sub::Subscriber sub(dp);
@@ -87,8 +84,7 @@ int ours_read(const std::string& type, unsigned seed, int count)
 
 // The C API side: a participant of its own on "lo", idlc's descriptor for the type.
 struct CEntities {
-  explicit CEntities(const std::string& type, const dds_topic_descriptor_t* desc)
-  {
+  explicit CEntities(const std::string& type, const dds_topic_descriptor_t* desc) {
     domain = dds_create_domain(0, lo_config().c_str());
     participant = dds_create_participant(0, nullptr, nullptr);
     topic = dds_create_topic(participant, desc, peer_topic(type).c_str(), nullptr, nullptr);
@@ -96,8 +92,7 @@ struct CEntities {
     dds_qset_reliability(qos, DDS_RELIABILITY_RELIABLE, DDS_SECS(1));
     dds_qset_history(qos, DDS_HISTORY_KEEP_ALL, 0);
   }
-  ~CEntities()
-  {
+  ~CEntities() {
     dds_delete_qos(qos);
     dds_delete(domain);
   }
@@ -107,19 +102,20 @@ struct CEntities {
 };
 
 template <typename T>
-int c_write(const std::string& type, int version, unsigned seed, int count)
-{
+int c_write(const std::string& type, int version, unsigned seed, int count) {
   using C = typename c_type<T>::type;
   static_assert(sizeof(C) == sizeof(T), "idlc's type has our image");
   CEntities e(type, c_type<T>::desc());
   if (!e.ok()) return 4;
-  const dds_data_representation_id_t repr = version == 2 ? DDS_DATA_REPRESENTATION_XCDR2 : DDS_DATA_REPRESENTATION_XCDR1;
+  const dds_data_representation_id_t repr =
+      version == 2 ? DDS_DATA_REPRESENTATION_XCDR2 : DDS_DATA_REPRESENTATION_XCDR1;
   dds_qset_data_representation(e.qos, 1, &repr);
   const dds_entity_t writer = dds_create_writer(e.participant, e.topic, e.qos, nullptr);
   if (writer < 0) return 4;
   dds_publication_matched_status_t st{};
-  if (!test_support::WaitUntil(
-          [&] { return dds_get_publication_matched_status(writer, &st) != 0 || st.current_count != 0; }))
+  if (!test_support::WaitUntil([&] {
+        return dds_get_publication_matched_status(writer, &st) != 0 || st.current_count != 0;
+      }))
     return 2;
   for (const T& s : expected_samples<T>(seed, count)) {
     C c;
@@ -130,8 +126,7 @@ int c_write(const std::string& type, int version, unsigned seed, int count)
 }
 
 template <typename T>
-int c_read(const std::string& type, unsigned seed, int count)
-{
+int c_read(const std::string& type, unsigned seed, int count) {
   using C = typename c_type<T>::type;
   CEntities e(type, c_type<T>::desc());
   if (!e.ok()) return 4;
@@ -179,23 +174,26 @@ const int peer_exit = [] {
 
 std::string peer_topic(const std::string& type) { return "ddscxx/peer/" + type; }
 
-int play_role(const std::string& role, const std::string& type, int version, unsigned seed, int count)
-{
+int play_role(const std::string& role, const std::string& type, int version, unsigned seed,
+              int count) {
   int rc = 8;  // unknown role or type
   with_type(type, [&](auto tag) {
     using T = typename decltype(tag)::type;
-    if (role == "ours-write") rc = ours_write<T>(type, version, seed, count);
-    else if (role == "ours-read") rc = ours_read<T>(type, seed, count);
-    else if (role == "c-write") rc = c_write<T>(type, version, seed, count);
-    else if (role == "c-read") rc = c_read<T>(type, seed, count);
+    if (role == "ours-write")
+      rc = ours_write<T>(type, version, seed, count);
+    else if (role == "ours-read")
+      rc = ours_read<T>(type, seed, count);
+    else if (role == "c-write")
+      rc = c_write<T>(type, version, seed, count);
+    else if (role == "c-read")
+      rc = c_read<T>(type, seed, count);
   });
   return rc;
 }
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& argv, const std::string& extra_env)
-{
+pid_t spawn(const std::vector<std::string>& argv, const std::string& extra_env) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -210,8 +208,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& extra_env)
 
 }  // namespace
 
-pid_t spawn_peer(const std::string& role, const std::string& type, int version, unsigned seed, int count)
-{
+pid_t spawn_peer(const std::string& role, const std::string& type, int version, unsigned seed,
+                 int count) {
   std::ostringstream spec;
   spec << "DDSCXX_PEER=" << role << ' ' << type << ' ' << version << ' ' << seed << ' ' << count;
   return spawn({"/proc/self/exe"}, spec.str());
@@ -219,8 +217,7 @@ pid_t spawn_peer(const std::string& role, const std::string& type, int version, 
 
 pid_t spawn_shell(const std::string& command) { return spawn({"/bin/sh", "-c", command}, ""); }
 
-int wait_peer(pid_t pid)
-{
+int wait_peer(pid_t pid) {
   int status = 0;
   if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -15,9 +15,11 @@ namespace ddscxx_test {
 std::string peer_topic(const std::string& type);
 
 // Plays a role in this process; the result is the peer's exit code.
-int play_role(const std::string& role, const std::string& type, int xcdr_version, unsigned seed, int count);
+int play_role(const std::string& role, const std::string& type, int xcdr_version, unsigned seed,
+              int count);
 
-pid_t spawn_peer(const std::string& role, const std::string& type, int xcdr_version, unsigned seed, int count);
+pid_t spawn_peer(const std::string& role, const std::string& type, int xcdr_version, unsigned seed,
+                 int count);
 // Any command, through /bin/sh.
 pid_t spawn_shell(const std::string& command);
 // The process's exit code, or -1 when it did not exit normally.

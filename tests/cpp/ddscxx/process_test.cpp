@@ -18,9 +18,9 @@ struct Case {
   int version;  // the writer's data representation
 };
 
-std::string name_of(const Case& c)
-{
-  std::string name = std::string(c.writer) + "_to_" + c.reader + "_" + c.type + "_xcdr" + std::to_string(c.version);
+std::string name_of(const Case& c) {
+  std::string name = std::string(c.writer) + "_to_" + c.reader + "_" + c.type + "_xcdr" +
+                     std::to_string(c.version);
   for (char& ch : name)
     if (ch == '-') ch = '_';
   return name;
@@ -31,10 +31,10 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) { return name_
 class AcrossProcesses : public ::testing::TestWithParam<Case> {};
 
 // The reading side runs in a peer process, the writing side here; then the other way round.
-TEST_P(AcrossProcesses, EverySampleArrivesIntact)
-{
+TEST_P(AcrossProcesses, EverySampleArrivesIntact) {
   const Case& c = GetParam();
-  const unsigned seed = 7919u * static_cast<unsigned>(c.version) + static_cast<unsigned>(std::string(c.type).size());
+  const unsigned seed =
+      7919u * static_cast<unsigned>(c.version) + static_cast<unsigned>(std::string(c.type).size());
   const int count = 4;
   const pid_t far_reader = spawn_peer(c.reader, c.type, c.version, seed, count);
   ASSERT_GT(far_reader, 0);
@@ -76,13 +76,14 @@ struct PyCase {
   const char* type;
   int version;  // our writer's and the peer's data representation
 };
-std::ostream& operator<<(std::ostream& os, const PyCase& c) { return os << c.type << "_xcdr" << c.version; }
+std::ostream& operator<<(std::ostream& os, const PyCase& c) {
+  return os << c.type << "_xcdr" << c.version;
+}
 
 class PythonPeer : public ::testing::TestWithParam<PyCase> {};
 
 template <typename T>
-void relay_through_python(const std::string& type, int version)
-{
+void relay_through_python(const std::string& type, int version) {
   const std::string out = "ddscxx/py/out/" + type, back = "ddscxx/py/back/" + type;
   const std::string py = std::string(DRAVIK_SOURCE_DIR) + "/.venv/bin/python ";
   const std::string peer = std::string(DRAVIK_SOURCE_DIR) + "/tests/peers/py_peer.py ";
@@ -95,8 +96,9 @@ void relay_through_python(const std::string& type, int version)
   dds::sub::DataReader<T> reader(sub, back_topic, reader_qos());
   attach(reader, &collector);
 
-  const pid_t relay = spawn_shell(py + peer + "receive " + type + " --topic " + out + " --count 3 | " + py + peer +
-                                  "publish " + type + " --topic " + back + " --xcdr " + std::to_string(version));
+  const pid_t relay =
+      spawn_shell(py + peer + "receive " + type + " --topic " + out + " --count 3 | " + py + peer +
+                  "publish " + type + " --topic " + back + " --xcdr " + std::to_string(version));
   ASSERT_GT(relay, 0);
   dds::topic::Topic<T> out_topic(dp, out);
   dds::pub::DataWriter<T> writer(pub, out_topic, writer_qos(version));
@@ -110,22 +112,25 @@ void relay_through_python(const std::string& type, int version)
   const std::vector<T> got = collector.wait_for(sent.size());
   EXPECT_EQ(wait_peer(relay), 0);
   ASSERT_EQ(got.size(), sent.size());
-  for (size_t i = 0; i < sent.size(); i++) EXPECT_TRUE(same_image(canonical(got[i]), sent[i])) << "sample " << i;
+  for (size_t i = 0; i < sent.size(); i++)
+    EXPECT_TRUE(same_image(canonical(got[i]), sent[i])) << "sample " << i;
 }
 
-TEST_P(PythonPeer, ValuesSurviveTheRoundTrip)
-{
+TEST_P(PythonPeer, ValuesSurviveTheRoundTrip) {
   const std::string type = GetParam().type;
   const int version = GetParam().version;
-  ASSERT_TRUE(with_type(type, [&](auto tag) { relay_through_python<typename decltype(tag)::type>(type, version); }));
+  ASSERT_TRUE(with_type(
+      type, [&](auto tag) { relay_through_python<typename decltype(tag)::type>(type, version); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Python, PythonPeer,
                          ::testing::Values(PyCase{"go2_lowcmd", 1}, PyCase{"go2_lowstate", 2},
-                                           PyCase{"wirelesscontroller", 1}, PyCase{"sportmodestate", 2},
-                                           PyCase{"hg_lowcmd", 2}, PyCase{"hg_lowstate", 1}),
+                                           PyCase{"wirelesscontroller", 1},
+                                           PyCase{"sportmodestate", 2}, PyCase{"hg_lowcmd", 2},
+                                           PyCase{"hg_lowstate", 1}),
                          [](const auto& info) {
-                           return std::string(info.param.type) + "_xcdr" + std::to_string(info.param.version);
+                           return std::string(info.param.type) + "_xcdr" +
+                                  std::to_string(info.param.version);
                          });
 
 }  // namespace

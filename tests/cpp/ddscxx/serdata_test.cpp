@@ -14,14 +14,13 @@ namespace {
 
 struct Case {
   const char* what;
-  size_t keep;            // bytes of the well-formed sample handed over (its size claim stays)
-  int claim_delta;        // added to the size the library reports
-  unsigned char byte1;    // encapsulation identifier, low byte
+  size_t keep;          // bytes of the well-formed sample handed over (its size claim stays)
+  int claim_delta;      // added to the size the library reports
+  unsigned char byte1;  // encapsulation identifier, low byte
   bool accepted;
 };
 
-TEST(ReceivedData, OnlyWholePlainSamplesBecomeData)
-{
+TEST(ReceivedData, OnlyWholePlainSamplesBecomeData) {
   const auto& ts = org::eclipse::cyclonedds::topic::type_support<Msg>();
   ddsi_sertype* st = org::eclipse::cyclonedds::topic::make_sertype(ts);
   std::mt19937 rng(5);

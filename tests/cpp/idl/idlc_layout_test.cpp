@@ -20,7 +20,8 @@ struct Layout {
 std::vector<Layout> OurLayouts() {
   return {
 #define TYPE(f, t) {#f "::msg::dds_::" #t, "", 0, sizeof(f::msg::dds_::t)},
-#define MEMBER(f, t, m) {#f "::msg::dds_::" #t, #m, offsetof(f::msg::dds_::t, m), sizeof(f::msg::dds_::t::m)},
+#define MEMBER(f, t, m) \
+  {#f "::msg::dds_::" #t, #m, offsetof(f::msg::dds_::t, m), sizeof(f::msg::dds_::t::m)},
 #include "idl/message_members.def"
 #undef TYPE
 #undef MEMBER

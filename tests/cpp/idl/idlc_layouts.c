@@ -9,7 +9,8 @@
 
 const struct idlc_layout idlc_layouts[] = {
 #define TYPE(f, t) {#f "::msg::dds_::" #t, "", 0, sizeof(C_TYPE(f, t))},
-#define MEMBER(f, t, m) {#f "::msg::dds_::" #t, #m, offsetof(C_TYPE(f, t), m), sizeof(((C_TYPE(f, t)*)0)->m)},
+#define MEMBER(f, t, m) \
+  {#f "::msg::dds_::" #t, #m, offsetof(C_TYPE(f, t), m), sizeof(((C_TYPE(f, t)*)0)->m)},
 #include "message_members.def"
 #undef TYPE
 #undef MEMBER

@@ -81,7 +81,8 @@ void Set(go::IMUState_& m) {
   Set(m.quaternion), Set(m.gyroscope), Set(m.accelerometer), Set(m.rpy), Set(m.temperature);
 }
 void Set(go::MotorState_& m) {
-  Set(m.mode), Set(m.q), Set(m.dq), Set(m.ddq), Set(m.tau_est), Set(m.q_raw), Set(m.dq_raw), Set(m.ddq_raw);
+  Set(m.mode), Set(m.q), Set(m.dq), Set(m.ddq), Set(m.tau_est), Set(m.q_raw), Set(m.dq_raw),
+      Set(m.ddq_raw);
   Set(m.temperature), Set(m.lost), Set(m.reserve);
 }
 void Set(go::BmsState_& m) {
@@ -112,7 +113,8 @@ std::vector<uint8_t> FullGo2LowState() {
   Set(m.head), Set(m.level_flag), Set(m.frame_reserve), Set(m.sn), Set(m.version), Set(m.bandwidth);
   Set(m.imu_state), Set(m.motor_state), Set(m.bms_state), Set(m.foot_force), Set(m.foot_force_est);
   Set(m.tick), Set(m.wireless_remote), Set(m.bit_flag), Set(m.adc_reel), Set(m.temperature_ntc1);
-  Set(m.temperature_ntc2), Set(m.power_v), Set(m.power_a), Set(m.fan_frequency), Set(m.reserve), Set(m.crc);
+  Set(m.temperature_ntc2), Set(m.power_v), Set(m.power_a), Set(m.fan_frequency), Set(m.reserve),
+      Set(m.crc);
   return Image(m);
 }
 
@@ -124,7 +126,8 @@ std::vector<uint8_t> FullHgLowCmd() {
 
 std::vector<uint8_t> FullHgLowState() {
   hg::LowState_ m;
-  Set(m.version), Set(m.mode_pr), Set(m.mode_machine), Set(m.tick), Set(m.imu_state), Set(m.motor_state);
+  Set(m.version), Set(m.mode_pr), Set(m.mode_machine), Set(m.tick), Set(m.imu_state),
+      Set(m.motor_state);
   Set(m.wireless_remote), Set(m.reserve), Set(m.crc);
   return Image(m);
 }

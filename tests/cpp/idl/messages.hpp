@@ -24,6 +24,7 @@ namespace go = davazad_go::msg::dds_;
 namespace hg = davazad_hg::msg::dds_;
 
 using AllMessageTypes =
-    ::testing::Types<go::MotorCmd_, go::BmsCmd_, go::LowCmd_, go::IMUState_, go::MotorState_, go::BmsState_,
-                     go::LowState_, go::WirelessController_, go::TimeSpec_, go::PathPoint_, go::SportModeState_,
-                     hg::MotorCmd_, hg::LowCmd_, hg::IMUState_, hg::MotorState_, hg::LowState_>;
+    ::testing::Types<go::MotorCmd_, go::BmsCmd_, go::LowCmd_, go::IMUState_, go::MotorState_,
+                     go::BmsState_, go::LowState_, go::WirelessController_, go::TimeSpec_,
+                     go::PathPoint_, go::SportModeState_, hg::MotorCmd_, hg::LowCmd_, hg::IMUState_,
+                     hg::MotorState_, hg::LowState_>;

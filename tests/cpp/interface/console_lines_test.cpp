@@ -19,7 +19,7 @@ namespace {
 
 // Records every write that reaches std::cout, as the pieces the stream hands over.
 class CoutWrites : public std::streambuf {
- public:
+public:
   CoutWrites() : saved_(std::cout.rdbuf(this)) {}
   ~CoutWrites() override { std::cout.rdbuf(saved_); }
 
@@ -34,7 +34,7 @@ class CoutWrites : public std::streambuf {
     return out;
   }
 
- protected:
+protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     std::lock_guard<std::mutex> guard(mutex_);
     writes_.emplace_back(s, static_cast<std::size_t>(n));
@@ -48,7 +48,7 @@ class CoutWrites : public std::streambuf {
     return traits_type::not_eof(c);
   }
 
- private:
+private:
   std::streambuf* saved_;
   std::mutex mutex_;
   std::vector<std::string> writes_;
@@ -83,7 +83,8 @@ TEST(ConsoleLines, EachLineIsOneWrite) {
       bad_state.Write(state, 0);
       bad_cmd.Write(cmd, 0);
       if (robot->ReadLowState().mode_machine != 5) robot->PublishLowState(good);
-      return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return writes.Has(line); });
+      return std::all_of(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return writes.Has(line); });
     })) << writes.All();
   }
 }

@@ -25,7 +25,7 @@ struct BuildCase {
   std::function<std::shared_ptr<DravikInterface>()> make;
   int motors;
   std::string name;
-  const char* family;  // as printed in the initialisation line
+  const char* family;           // as printed in the initialisation line
   float kp_first, kp_rest, kd;  // default gains of motors 0-14 and 15 on
 };
 
@@ -37,33 +37,40 @@ std::vector<float> Gains(int n, float first, float rest) {
 
 TEST(Construction, CountsNamesGainsAndInitialisationLine) {
   const std::vector<BuildCase> cases = {
-      {"G1 default", [] { return DravikInterface::CreateG1(kLo, MessageType::HG); }, 29, "G1-HG", "HG", 60, 40, 1},
-      {"H1 default", [] { return DravikInterface::CreateH1(kLo, MessageType::GO2); }, 19, "H1-GO2", "GO2", 60, 40, 1},
-      {"H1-2 default", [] { return DravikInterface::CreateH1_2(kLo, MessageType::HG); }, 29, "H1-2-HG", "HG", 60, 40,
-       1},
-      {"GO2 default", [] { return DravikInterface::CreateGo2(kLo, MessageType::GO2); }, 12, "GO2-GO2", "GO2", 20, 20,
-       0.5f},
-      {"CUSTOM default",
-       [] { return std::make_shared<DravikInterface>(kLo, RobotType::CUSTOM, MessageType::HG); }, 12, "CUSTOM-HG",
-       "HG", 40, 40, 1},
-      {"custom 7 GO2", [] { return DravikInterface::CreateCustom(kLo, 7, MessageType::GO2); }, 7, "CUSTOM-GO2", "GO2",
-       40, 40, 1},
-      {"G1 with 10", [] { return std::make_shared<DravikInterface>(kLo, RobotType::G1, MessageType::HG, 10); }, 10,
-       "G1-HG", "HG", 60, 40, 1},
-      {"G1 with 20", [] { return std::make_shared<DravikInterface>(kLo, RobotType::G1, MessageType::HG, 20); }, 20,
-       "G1-HG", "HG", 60, 40, 1},
-      {"type 5 is GO2",
-       [] { return std::make_shared<DravikInterface>(kLo, RobotType::GO2, static_cast<MessageType>(5)); }, 12,
+      {"G1 default", [] { return DravikInterface::CreateG1(kLo, MessageType::HG); }, 29, "G1-HG",
+       "HG", 60, 40, 1},
+      {"H1 default", [] { return DravikInterface::CreateH1(kLo, MessageType::GO2); }, 19, "H1-GO2",
+       "GO2", 60, 40, 1},
+      {"H1-2 default", [] { return DravikInterface::CreateH1_2(kLo, MessageType::HG); }, 29,
+       "H1-2-HG", "HG", 60, 40, 1},
+      {"GO2 default", [] { return DravikInterface::CreateGo2(kLo, MessageType::GO2); }, 12,
        "GO2-GO2", "GO2", 20, 20, 0.5f},
+      {"CUSTOM default",
+       [] { return std::make_shared<DravikInterface>(kLo, RobotType::CUSTOM, MessageType::HG); },
+       12, "CUSTOM-HG", "HG", 40, 40, 1},
+      {"custom 7 GO2", [] { return DravikInterface::CreateCustom(kLo, 7, MessageType::GO2); }, 7,
+       "CUSTOM-GO2", "GO2", 40, 40, 1},
+      {"G1 with 10",
+       [] { return std::make_shared<DravikInterface>(kLo, RobotType::G1, MessageType::HG, 10); },
+       10, "G1-HG", "HG", 60, 40, 1},
+      {"G1 with 20",
+       [] { return std::make_shared<DravikInterface>(kLo, RobotType::G1, MessageType::HG, 20); },
+       20, "G1-HG", "HG", 60, 40, 1},
+      {"type 5 is GO2",
+       [] {
+         return std::make_shared<DravikInterface>(kLo, RobotType::GO2, static_cast<MessageType>(5));
+       },
+       12, "GO2-GO2", "GO2", 20, 20, 0.5f},
       {"own name kept",
        [] {
-         return std::make_shared<DravikInterface>(kLo, RobotConfig(RobotType::GO2, MessageType::HG, 12, "bench-bot"));
+         return std::make_shared<DravikInterface>(
+             kLo, RobotConfig(RobotType::GO2, MessageType::HG, 12, "bench-bot"));
        },
        12, "bench-bot", "HG", 20, 20, 0.5f},
-      {"HG at capacity", [] { return DravikInterface::CreateCustom(kLo, 35, MessageType::HG); }, 35, "CUSTOM-HG",
-       "HG", 40, 40, 1},
-      {"GO2 at capacity", [] { return DravikInterface::CreateCustom(kLo, 20, MessageType::GO2); }, 20, "CUSTOM-GO2",
-       "GO2", 40, 40, 1},
+      {"HG at capacity", [] { return DravikInterface::CreateCustom(kLo, 35, MessageType::HG); }, 35,
+       "CUSTOM-HG", "HG", 40, 40, 1},
+      {"GO2 at capacity", [] { return DravikInterface::CreateCustom(kLo, 20, MessageType::GO2); },
+       20, "CUSTOM-GO2", "GO2", 40, 40, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -84,8 +91,9 @@ TEST(Construction, CountsNamesGainsAndInitialisationLine) {
     EXPECT_EQ(zero.kd, robot->GetDefaultKd());
     EXPECT_EQ(robot->GetControlMode(), PyControlMode::PR);
 
-    const std::string line = "DravikInterface initialized: " + c.name + " (" + std::to_string(c.motors) +
-                             " motors, " + c.family + " messages) on interface: lo\n";
+    const std::string line = "DravikInterface initialized: " + c.name + " (" +
+                             std::to_string(c.motors) + " motors, " + c.family +
+                             " messages) on interface: lo\n";
     EXPECT_EQ(out.Count(line), 1u) << out.Text();
   }
 }
@@ -98,7 +106,8 @@ TEST(Construction, StaticRulesForEveryRobotType) {
   EXPECT_EQ(DravikInterface::GetDefaultNumMotors(RobotType::CUSTOM), 12);
   EXPECT_EQ(DravikInterface::GetDefaultNumMotors(static_cast<RobotType>(7)), 12);
   EXPECT_EQ(DravikInterface::MakeRobotName(RobotType::H1_2, MessageType::GO2), "H1-2-GO2");
-  EXPECT_EQ(DravikInterface::MakeRobotName(static_cast<RobotType>(7), static_cast<MessageType>(5)), "CUSTOM-GO2");
+  EXPECT_EQ(DravikInterface::MakeRobotName(static_cast<RobotType>(7), static_cast<MessageType>(5)),
+            "CUSTOM-GO2");
 }
 
 struct RefusedCase {
@@ -110,18 +119,30 @@ struct RefusedCase {
 TEST(Construction, RefusedCountsCreateNoDdsEntity) {
   const std::vector<RefusedCase> cases = {
       {"negative", [] { DravikInterface::CreateCustom(kLo, -1, MessageType::HG); }, {}},
-      {"negative config", [] { std::make_shared<DravikInterface>(kLo, RobotConfig(RobotType::G1, MessageType::GO2, -3, "x")); }, {}},
+      {"negative config",
+       [] {
+         std::make_shared<DravikInterface>(kLo,
+                                           RobotConfig(RobotType::G1, MessageType::GO2, -3, "x"));
+       },
+       {}},
       {"HG 36", [] { DravikInterface::CreateCustom(kLo, 36, MessageType::HG); }, {"36", "35"}},
       {"GO2 21", [] { DravikInterface::CreateCustom(kLo, 21, MessageType::GO2); }, {"21", "20"}},
-      {"G1 on GO2 messages", [] { DravikInterface::CreateG1(kLo, MessageType::GO2); }, {"29", "20"}},
-      {"type 5 carries 20", [] { std::make_shared<DravikInterface>(kLo, RobotType::CUSTOM, static_cast<MessageType>(5), 30); },
+      {"G1 on GO2 messages",
+       [] { DravikInterface::CreateG1(kLo, MessageType::GO2); },
+       {"29", "20"}},
+      {"type 5 carries 20",
+       [] {
+         std::make_shared<DravikInterface>(kLo, RobotType::CUSTOM, static_cast<MessageType>(5), 30);
+       },
        {"30", "20"}},
   };
   // In a fresh process there is no participant; after other tests there is one, whose entities
   // must stay as they are.
   dds_entity_t participants[4];
   const int32_t participants_before = dds_lookup_participant(0, participants, 4);
-  const auto children = [&] { return participants_before > 0 ? dds_get_children(participants[0], nullptr, 0) : 0; };
+  const auto children = [&] {
+    return participants_before > 0 ? dds_get_children(participants[0], nullptr, 0) : 0;
+  };
   const int32_t children_before = children();
   itest::StdoutCapture out;
   for (const auto& c : cases) {
@@ -134,7 +155,8 @@ TEST(Construction, RefusedCountsCreateNoDdsEntity) {
       c.make();
       ADD_FAILURE() << "constructed";
     } catch (const std::invalid_argument& e) {
-      for (const auto& part : c.message_parts) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      for (const auto& part : c.message_parts)
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
     }
   }
   // No DDS entity was made and no initialisation line printed.

@@ -20,7 +20,7 @@ namespace itest {
 inline const char* kLo = "lo";
 
 class StdoutCapture {
- public:
+public:
   StdoutCapture() {
     char path[] = "/tmp/dravik_stdout_XXXXXX";
     fd_ = mkstemp(path);
@@ -57,13 +57,14 @@ class StdoutCapture {
   std::size_t Count(const std::string& line) const {
     const std::string text = Text();
     std::size_t count = 0;
-    for (std::size_t pos = text.find(line); pos != std::string::npos; pos = text.find(line, pos + line.size())) {
+    for (std::size_t pos = text.find(line); pos != std::string::npos;
+         pos = text.find(line, pos + line.size())) {
       ++count;
     }
     return count;
   }
 
- private:
+private:
   int fd_ = -1;
   int saved_ = -1;
   std::string path_;

@@ -30,7 +30,8 @@ TEST(IdleLine, WrittenAtEveryThousandthIdleCycleOfTheWholeProcess) {
   const int32_t end = no_command_counter.load();
   const auto multiples_below = [](int32_t count) { return (count + 999) / 1000; };
   const std::size_t lines = out.Count("[DEBUG] LowCommandWriter - No motor command available!\n");
-  EXPECT_EQ(lines, static_cast<std::size_t>(multiples_below(end) - multiples_below(start))) << start << ".." << end;
+  EXPECT_EQ(lines, static_cast<std::size_t>(multiples_below(end) - multiples_below(start)))
+      << start << ".." << end;
   EXPECT_GE(lines, 2u);
 }
 
@@ -68,8 +69,10 @@ TEST(Teardown, ConstructAndDestroyWhileAPeerFloods) {
   for (int round = 0; round < 3; ++round) {
     auto victim = std::make_shared<DravikInterface>(itest::kLo, RobotType::G1, MessageType::HG);
     EXPECT_TRUE(test_support::WaitUntil([&] {
-      return victim->ReadLowState().motor.q[0] != 0.0f && victim->ReadWirelessController().keys != 0 &&
-             victim->ReadOdomState().yaw_speed != 0.0f && victim->ReadIncomingCommand().kp[0] != 0.0f;
+      return victim->ReadLowState().motor.q[0] != 0.0f &&
+             victim->ReadWirelessController().keys != 0 &&
+             victim->ReadOdomState().yaw_speed != 0.0f &&
+             victim->ReadIncomingCommand().kp[0] != 0.0f;
     }));
     victim.reset();
   }

@@ -27,9 +27,10 @@ struct Family {
 void PrintTo(const Family& f, std::ostream* os) { *os << f.label; }
 
 class Loopback : public ::testing::TestWithParam<Family> {
- protected:
+protected:
   void SetUp() override {
-    robot_ = std::make_shared<DravikInterface>(itest::kLo, GetParam().robot_type, GetParam().message_type);
+    robot_ = std::make_shared<DravikInterface>(itest::kLo, GetParam().robot_type,
+                                               GetParam().message_type);
     n_ = robot_->GetNumMotors();
   }
   bool IsHg() const { return GetParam().message_type == MessageType::HG; }
@@ -50,7 +51,9 @@ PyMotorCommand MakeCommand(int entries, float base) {
   return cmd;
 }
 
-std::vector<float> Head(const std::vector<float>& v, int n) { return std::vector<float>(v.begin(), v.begin() + n); }
+std::vector<float> Head(const std::vector<float>& v, int n) {
+  return std::vector<float>(v.begin(), v.begin() + n);
+}
 
 TEST_P(Loopback, ReadsAreZeroBeforeAnySample) {
   const PyLowState state = robot_->ReadLowState();
@@ -66,7 +69,8 @@ TEST_P(Loopback, ReadsAreZeroBeforeAnySample) {
   EXPECT_EQ(state.mode_machine, 0);
 
   const PyMotorCommand cmd = robot_->ReadIncomingCommand();
-  for (const auto* seq : {&cmd.q_target, &cmd.dq_target, &cmd.kp, &cmd.kd, &cmd.tau_ff}) EXPECT_EQ(*seq, zeros);
+  for (const auto* seq : {&cmd.q_target, &cmd.dq_target, &cmd.kp, &cmd.kd, &cmd.tau_ff})
+    EXPECT_EQ(*seq, zeros);
 
   const PyWirelessController pad = robot_->ReadWirelessController();
   EXPECT_EQ(pad.keys, 0);
@@ -80,7 +84,8 @@ TEST_P(Loopback, WrittenCommandComesBackAsIncomingCommand) {
   // Longer sequences are accepted; the entries beyond the motor count are not sent.
   const PyMotorCommand sent = MakeCommand(n_ + 3, 1.5f);
   robot_->WriteLowCommand(sent);
-  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == 1.5f; }));
+  ASSERT_TRUE(
+      test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == 1.5f; }));
   const PyMotorCommand got = robot_->ReadIncomingCommand();
   EXPECT_EQ(got.q_target, Head(sent.q_target, n_));
   EXPECT_EQ(got.dq_target, Head(sent.dq_target, n_));
@@ -90,7 +95,8 @@ TEST_P(Loopback, WrittenCommandComesBackAsIncomingCommand) {
 
   // A replacement is sent from a later cycle on.
   robot_->WriteLowCommand(MakeCommand(n_, -7.0f));
-  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == -7.0f; }));
+  ASSERT_TRUE(
+      test_support::WaitUntil([&] { return robot_->ReadIncomingCommand().q_target[0] == -7.0f; }));
 }
 
 TEST_P(Loopback, PublishedStateComesBackConverted) {
@@ -104,7 +110,10 @@ TEST_P(Loopback, PublishedStateComesBackConverted) {
   // Temperatures that show the width of the message field: HG keeps a signed 16-bit value,
   // GO2 an unsigned 8-bit one.
   const std::vector<std::pair<int32_t, int32_t>> temps =
-      IsHg() ? std::vector<std::pair<int32_t, int32_t>>{{-5, -5}, {70000, 4464}, {-1, -1}, {32767, 32767}}
+      IsHg() ? std::vector<std::pair<int32_t, int32_t>>{{-5, -5},
+                                                        {70000, 4464},
+                                                        {-1, -1},
+                                                        {32767, 32767}}
              : std::vector<std::pair<int32_t, int32_t>>{{250, 250}, {300, 44}, {-1, 255}, {7, 7}};
   for (int i = 0; i < n_; ++i) {
     sent.motor.q[i] = 0.5f + i;
@@ -127,7 +136,8 @@ TEST_P(Loopback, PublishedStateComesBackConverted) {
   EXPECT_EQ(got.motor.tau_est, sent.motor.tau_est);
   EXPECT_EQ(got.motor.ddq, std::vector<float>(n_, 0.0f));
   EXPECT_EQ(got.motor.voltage, IsHg() ? sent.motor.voltage : std::vector<float>(n_, 0.0f));
-  for (int i = 0; i < n_; ++i) EXPECT_EQ(got.motor.temperature[i], temps[i % temps.size()].second) << i;
+  for (int i = 0; i < n_; ++i)
+    EXPECT_EQ(got.motor.temperature[i], temps[i % temps.size()].second) << i;
   EXPECT_EQ(got.imu.quat, sent.imu.quat);
   EXPECT_EQ(got.imu.omega, sent.imu.omega);
   EXPECT_EQ(got.imu.accel, sent.imu.accel);
@@ -144,7 +154,8 @@ TEST_P(Loopback, ControllerAndOdometryComeBack) {
   pad.ry = -1.0f;
   pad.keys = 0xFFFF;
   robot_->PublishWirelessController(pad);
-  ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadWirelessController().keys == 0xFFFF; }));
+  ASSERT_TRUE(
+      test_support::WaitUntil([&] { return robot_->ReadWirelessController().keys == 0xFFFF; }));
   const PyWirelessController got_pad = robot_->ReadWirelessController();
   EXPECT_EQ(got_pad.lx, 0.25f);
   EXPECT_EQ(got_pad.ly, -0.5f);
@@ -214,15 +225,17 @@ TEST_P(Loopback, ShortSequencesAreRefusedAndNothingIsStored) {
     state.motor.voltage.clear();
     state.motor.q[0] = 42.0f;
     robot_->PublishLowState(state);
-    ASSERT_TRUE(test_support::WaitUntil([&] { return robot_->ReadLowState().motor.q[0] == 42.0f; }));
+    ASSERT_TRUE(
+        test_support::WaitUntil([&] { return robot_->ReadLowState().motor.q[0] == 42.0f; }));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, Loopback,
-                         ::testing::Values(Family{"HG", RobotType::G1, MessageType::HG, 29},
-                                           Family{"GO2", RobotType::GO2, MessageType::GO2, 12},
-                                           Family{"Type5", RobotType::GO2, static_cast<MessageType>(5), 12}),
-                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, Loopback,
+    ::testing::Values(Family{"HG", RobotType::G1, MessageType::HG, 29},
+                      Family{"GO2", RobotType::GO2, MessageType::GO2, 12},
+                      Family{"Type5", RobotType::GO2, static_cast<MessageType>(5), 12}),
+    [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.label); });
 
 TEST(MachineMode, LineOnEveryChangeFromZero) {
   itest::StdoutCapture out;
@@ -242,8 +255,7 @@ TEST(MachineMode, LineOnEveryChangeFromZero) {
     ASSERT_TRUE(test_support::WaitUntil([&] {
       robot->PublishLowState(state);
       return test_support::WaitUntil(handled, std::chrono::milliseconds(100));
-    }))
-        << k;
+    })) << k;
   }
   EXPECT_EQ(out.Count(" type: "), 2u) << out.Text();
   EXPECT_EQ(out.Count("G1-HG type: 5\n"), 1u);

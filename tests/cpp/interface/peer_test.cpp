@@ -29,10 +29,10 @@ void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.label; }
 
 // The peer process: its first output line is its report on the first command it accepted.
 class PeerProcess {
- public:
+public:
   explicit PeerProcess(const std::string& args)
-      : pipe_(popen((std::string("'") + DRAVIK_SOURCE_DIR + "/.venv/bin/python' '" + DRAVIK_SOURCE_DIR +
-                     "/tests/peers/robot_peer.py' " + args)
+      : pipe_(popen((std::string("'") + DRAVIK_SOURCE_DIR + "/.venv/bin/python' '" +
+                     DRAVIK_SOURCE_DIR + "/tests/peers/robot_peer.py' " + args)
                         .c_str(),
                     "r")) {}
   ~PeerProcess() {
@@ -59,7 +59,7 @@ class PeerProcess {
     return report;
   }
 
- private:
+private:
   FILE* pipe_;
 };
 
@@ -99,7 +99,8 @@ TEST_P(Peer, ExchangesStateAndCommands) {
 
   // The peer sends its state, alternately with a correct and a wrong CRC, and reports the first
   // command it accepts (for HG, the first that carries the machine mode of its state).
-  PeerProcess peer(std::string(c.family) + " " + std::to_string(n) + " " + std::to_string(c.mode_machine));
+  PeerProcess peer(std::string(c.family) + " " + std::to_string(n) + " " +
+                   std::to_string(c.mode_machine));
   auto report = peer.Report();
   EXPECT_EQ(report["crc_ok"], "1");
   EXPECT_EQ(report["unused_zero"], "1");
@@ -115,8 +116,10 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   EXPECT_EQ(report["kd"], Joined(cmd.kd, n));
 
   // The correctly stamped state is taken (values of the peer's docstring), the wrong one never.
-  EXPECT_TRUE(test_support::WaitUntil([&] { return robot->ReadLowState().motor.q[n - 1] == 0.5f + (n - 1); }));
-  const std::string crc_line = std::string("[ERROR] low_state CRC Error (") + (hg ? "HG" : "GO2") + ")\n";
+  EXPECT_TRUE(test_support::WaitUntil(
+      [&] { return robot->ReadLowState().motor.q[n - 1] == 0.5f + (n - 1); }));
+  const std::string crc_line =
+      std::string("[ERROR] low_state CRC Error (") + (hg ? "HG" : "GO2") + ")\n";
   EXPECT_TRUE(test_support::WaitUntil([&] { return out.Count(crc_line) >= 1; })) << out.Text();
   const PyLowState state = robot->ReadLowState();
   for (int i = 0; i < n; ++i) {
@@ -136,9 +139,10 @@ TEST_P(Peer, ExchangesStateAndCommands) {
   robot->WriteLowCommand(cmd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, Peer,
-                         ::testing::Values(PeerCase{"HG", RobotType::G1, MessageType::HG, "hg", 5},
-                                           PeerCase{"GO2", RobotType::GO2, MessageType::GO2, "go2", 0}),
-                         [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, Peer,
+    ::testing::Values(PeerCase{"HG", RobotType::G1, MessageType::HG, "hg", 5},
+                      PeerCase{"GO2", RobotType::GO2, MessageType::GO2, "go2", 0}),
+    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

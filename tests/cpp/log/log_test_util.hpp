@@ -18,49 +18,42 @@
 namespace dravik_test {
 
 // A fresh directory per test, removed with everything in it afterwards.
-class TempDir
-{
+class TempDir {
 public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/dravik_log_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        mPath = made ? made : "";
+  TempDir() {
+    char pattern[] = "/tmp/dravik_log_XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    mPath = made ? made : "";
+  }
+  ~TempDir() {
+    if (!mPath.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(mPath, ignored);
     }
-    ~TempDir()
-    {
-        if (!mPath.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(mPath, ignored);
-        }
-    }
-    const std::string& Path() const { return mPath; }
-    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+  }
+  const std::string& Path() const { return mPath; }
+  std::string operator/(const std::string& name) const { return mPath + "/" + name; }
 
 private:
-    std::string mPath;
+  std::string mPath;
 };
 
-inline bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+inline bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
 }
 
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
-inline void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+inline void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
 }
 
 }  // namespace dravik_test

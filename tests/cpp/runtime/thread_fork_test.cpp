@@ -21,59 +21,60 @@ namespace {
 // Runs child() in a forked child; its exit code, or -1 when it had not exited after 10 s (it
 // is killed then).
 int RunInChild(const std::function<int()>& child) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        _exit(child());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    _exit(child());
+  }
+  for (int i = 0; i < 1000; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     }
-    for (int i = 0; i < 1000; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        }
-        MicroSleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
+    MicroSleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
 }
 
 }  // namespace
 
 TEST(ThreadAcrossFork, TheChildAbandonsThreadsStartedBeforeTheFork) {
-    std::atomic<bool> release{false};
-    std::atomic<int> calls{0};
-    auto blocked = std::make_shared<Thread>("blocked", -1);
-    blocked->Run([&] {
-        while (!release) {
-            MicroSleep(1000);
-        }
-        return 1;
-    });
-    auto finished = std::make_shared<Thread>("finished", -1);
-    finished->Run([] { return 2; });
-    ASSERT_TRUE(finished->Wait(0));
-    std::shared_ptr<Thread> recurrent = CreateRecurrentThreadEx("recurrent", -1, 2000, [&] { ++calls; });
-
-    // Exit codes name the first step that went wrong.
-    const int code = RunInChild([&] {
-        if (!blocked->StartedInAnotherProcess() || !recurrent->StartedInAnotherProcess()) return 1;
-        if (blocked->Wait(0)) return 2;          // no outcome will ever come
-        if (!finished->Wait(0)) return 3;        // the one it had at the fork stays
-        if (recurrent->Wait(0)) return 4;
-        blocked.reset();
-        finished.reset();
-        recurrent.reset();
-        return 0;
-    });
-    EXPECT_EQ(code, 0);
-
-    EXPECT_FALSE(blocked->StartedInAnotherProcess());
-    const int before = calls.load();
-    for (int i = 0; i < 1000 && calls.load() == before; ++i) {
-        MicroSleep(10000);
+  std::atomic<bool> release{false};
+  std::atomic<int> calls{0};
+  auto blocked = std::make_shared<Thread>("blocked", -1);
+  blocked->Run([&] {
+    while (!release) {
+      MicroSleep(1000);
     }
-    EXPECT_GT(calls.load(), before);
-    release = true;
-    EXPECT_EQ(AnyCast<int>(blocked->GetValue(0)), 1);
-    EXPECT_TRUE(recurrent->Wait(0));
+    return 1;
+  });
+  auto finished = std::make_shared<Thread>("finished", -1);
+  finished->Run([] { return 2; });
+  ASSERT_TRUE(finished->Wait(0));
+  std::shared_ptr<Thread> recurrent =
+      CreateRecurrentThreadEx("recurrent", -1, 2000, [&] { ++calls; });
+
+  // Exit codes name the first step that went wrong.
+  const int code = RunInChild([&] {
+    if (!blocked->StartedInAnotherProcess() || !recurrent->StartedInAnotherProcess()) return 1;
+    if (blocked->Wait(0)) return 2;    // no outcome will ever come
+    if (!finished->Wait(0)) return 3;  // the one it had at the fork stays
+    if (recurrent->Wait(0)) return 4;
+    blocked.reset();
+    finished.reset();
+    recurrent.reset();
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+
+  EXPECT_FALSE(blocked->StartedInAnotherProcess());
+  const int before = calls.load();
+  for (int i = 0; i < 1000 && calls.load() == before; ++i) {
+    MicroSleep(10000);
+  }
+  EXPECT_GT(calls.load(), before);
+  release = true;
+  EXPECT_EQ(AnyCast<int>(blocked->GetValue(0)), 1);
+  EXPECT_TRUE(recurrent->Wait(0));
 }

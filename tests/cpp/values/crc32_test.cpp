@@ -40,8 +40,10 @@ TEST(Crc32, DocumentedCheckValues) {
   const std::vector<CheckValue> cases = {
       {"zero hg LowCmd_", [](CrcFunction f) { return f(Words(hg::LowCmd_()), 250); }, 0xFE172F9Fu},
       {"zero go LowCmd_", [](CrcFunction f) { return f(Words(go::LowCmd_()), 202); }, 0x4B5A4880u},
-      {"zero hg LowState_", [](CrcFunction f) { return f(Words(hg::LowState_()), 522); }, 0xD64BB04Au},
-      {"zero go LowState_", [](CrcFunction f) { return f(Words(go::LowState_()), 294); }, 0x85F11EA6u},
+      {"zero hg LowState_", [](CrcFunction f) { return f(Words(hg::LowState_()), 522); },
+       0xD64BB04Au},
+      {"zero go LowState_", [](CrcFunction f) { return f(Words(go::LowState_()), 294); },
+       0x85F11EA6u},
       {"hg LowCmd_ with first motor mode 1",
        [](CrcFunction f) {
          hg::LowCmd_ msg;
@@ -133,7 +135,8 @@ TEST(Crc32, WordsAreReadLittleEndian) {
   msg.motor_cmd.at(0).mode = 1;  // word 1 = 0x00000001
   const uint32_t stamp = Crc32Core(Words(msg), 250);
   hg::LowCmd_ swapped;
-  std::memcpy(reinterpret_cast<unsigned char*>(&swapped) + 4, "\x00\x00\x00\x01", 4);  // word 1 = 0x01000000
+  std::memcpy(reinterpret_cast<unsigned char*>(&swapped) + 4, "\x00\x00\x00\x01",
+              4);  // word 1 = 0x01000000
   EXPECT_NE(Crc32Core(Words(swapped), 250), stamp);
   EXPECT_EQ(Crc32Core(Words(swapped), 250), Crc32Reference(Words(swapped), 250));
 }

@@ -19,13 +19,18 @@ namespace {
 
 using namespace davazad::robot;
 
-static_assert(std::is_same<std::underlying_type_t<RobotType>, int32_t>::value, "RobotType is int32");
-static_assert(std::is_same<std::underlying_type_t<MessageType>, int32_t>::value, "MessageType is int32");
-static_assert(std::is_same<std::underlying_type_t<PyControlMode>, int32_t>::value, "PyControlMode is int32");
-static_assert(!std::is_convertible<RobotType, int>::value && !std::is_convertible<MessageType, int>::value &&
+static_assert(std::is_same<std::underlying_type_t<RobotType>, int32_t>::value,
+              "RobotType is int32");
+static_assert(std::is_same<std::underlying_type_t<MessageType>, int32_t>::value,
+              "MessageType is int32");
+static_assert(std::is_same<std::underlying_type_t<PyControlMode>, int32_t>::value,
+              "PyControlMode is int32");
+static_assert(!std::is_convertible<RobotType, int>::value &&
+                  !std::is_convertible<MessageType, int>::value &&
                   !std::is_convertible<PyControlMode, int>::value,
               "the enumerations are scoped");
-static_assert(!std::is_default_constructible<RobotConfig>::value, "a configuration names all four values");
+static_assert(!std::is_default_constructible<RobotConfig>::value,
+              "a configuration names all four values");
 
 TEST(RobotTypes, EnumeratorValues) {
   EXPECT_EQ(static_cast<int32_t>(RobotType::G1), 0);

@@ -16,9 +16,9 @@ private:
   std::string message_;
 };
 
-#define DDSCXX_EXCEPTION(name)                                  \
-  class name : public Exception {                               \
-  public:                                                       \
+#define DDSCXX_EXCEPTION(name)                                            \
+  class name : public Exception {                                         \
+  public:                                                                 \
     explicit name(std::string message) : Exception(std::move(message)) {} \
   };
 

@@ -21,8 +21,7 @@ public:
   Reference(null_type) {}
   explicit Reference(DELEGATE_REF_T d) : impl_(std::move(d)) {}
 
-  Reference& operator=(null_type)
-  {
+  Reference& operator=(null_type) {
     impl_.reset();
     return *this;
   }
@@ -32,13 +31,11 @@ public:
   bool operator!=(null_type) const { return !is_nil(); }
 
   // The delegate; using a null handle is a caller's error, reported as such.
-  D* operator->() const
-  {
+  D* operator->() const {
     if (!impl_) throw NullReferenceError("use of a null reference");
     return impl_.get();
   }
-  const DELEGATE_REF_T& delegate() const
-  {
+  const DELEGATE_REF_T& delegate() const {
     if (!impl_) throw NullReferenceError("use of a null reference");
     return impl_;
   }

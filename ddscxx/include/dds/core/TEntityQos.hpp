@@ -8,7 +8,7 @@
 
 namespace org::eclipse::cyclonedds::core::policy {
 
-#define DDSCXX_POLICY_IO(P)                            \
+#define DDSCXX_POLICY_IO(P)                              \
   void set(dds_qos_t* q, const dds::core::policy::P& p); \
   bool get(const dds_qos_t* q, dds::core::policy::P& p);
 
@@ -65,8 +65,7 @@ namespace org::eclipse::cyclonedds::core::policy {
 // Writers are reliable unless told otherwise; every other entity defaults to best effort.
 template <>
 struct default_policy<pub::qos::DataWriterQosDelegate, dds::core::policy::TReliability> {
-  static dds::core::policy::TReliability get()
-  {
+  static dds::core::policy::TReliability get() {
     return dds::core::policy::TReliability(dds::core::policy::ReliabilityKind::RELIABLE);
   }
 };
@@ -79,8 +78,7 @@ class TEntityQos {
 public:
   TEntityQos() : q_(dds_create_qos()) {}
   TEntityQos(const TEntityQos& o) : q_(dds_create_qos()) { dds_copy_qos(q_, o.q_); }
-  TEntityQos& operator=(const TEntityQos& o)
-  {
+  TEntityQos& operator=(const TEntityQos& o) {
     // Copying starts from an empty QoS without freeing what it held: release that first.
     if (this != &o) {
       dds_reset_qos(q_);
@@ -91,16 +89,14 @@ public:
   ~TEntityQos() { dds_delete_qos(q_); }
 
   template <typename P>
-  P policy() const
-  {
+  P policy() const {
     P p = org::eclipse::cyclonedds::core::policy::default_policy<D, P>::get();
     org::eclipse::cyclonedds::core::policy::get(q_, p);
     return p;
   }
 
   template <typename P>
-  TEntityQos& policy(const P& p)
-  {
+  TEntityQos& policy(const P& p) {
     org::eclipse::cyclonedds::core::policy::set(q_, p);
     return *this;
   }
@@ -122,10 +118,14 @@ namespace dds::topic::qos {
 using TopicQos = dds::core::TEntityQos<org::eclipse::cyclonedds::topic::qos::TopicQosDelegate>;
 }  // namespace dds::topic::qos
 namespace dds::pub::qos {
-using PublisherQos = dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::PublisherQosDelegate>;
-using DataWriterQos = dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::DataWriterQosDelegate>;
+using PublisherQos =
+    dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::PublisherQosDelegate>;
+using DataWriterQos =
+    dds::core::TEntityQos<org::eclipse::cyclonedds::pub::qos::DataWriterQosDelegate>;
 }  // namespace dds::pub::qos
 namespace dds::sub::qos {
-using SubscriberQos = dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::SubscriberQosDelegate>;
-using DataReaderQos = dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::DataReaderQosDelegate>;
+using SubscriberQos =
+    dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::SubscriberQosDelegate>;
+using DataReaderQos =
+    dds::core::TEntityQos<org::eclipse::cyclonedds::sub::qos::DataReaderQosDelegate>;
 }  // namespace dds::sub::qos

@@ -13,26 +13,30 @@
 
 namespace dds::domain {
 
-class DomainParticipant : public dds::core::Reference<org::eclipse::cyclonedds::domain::DomainParticipantDelegate> {
+class DomainParticipant
+    : public dds::core::Reference<org::eclipse::cyclonedds::domain::DomainParticipantDelegate> {
 public:
   DomainParticipant(dds::core::null_type) {}
   // Joins `domain_id`. A non-empty `config` configures the domain, which a process can do once
   // while the domain exists; an empty one uses the library's own configuration.
-  explicit DomainParticipant(uint32_t domain_id,
-                             const qos::DomainParticipantQos& qos = default_participant_qos(),
-                             std::nullptr_t listener = nullptr,
-                             const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none(),
-                             const std::string& config = std::string())
-      : Reference(std::make_shared<DELEGATE_T>(domain_id, qos, config))
-  {
+  explicit DomainParticipant(
+      uint32_t domain_id, const qos::DomainParticipantQos& qos = default_participant_qos(),
+      std::nullptr_t listener = nullptr,
+      const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none(),
+      const std::string& config = std::string())
+      : Reference(std::make_shared<DELEGATE_T>(domain_id, qos, config)) {
     (void)listener;
     (void)mask;
   }
 
   static qos::DomainParticipantQos default_participant_qos() { return qos::DomainParticipantQos(); }
   dds::topic::qos::TopicQos default_topic_qos() const { return dds::topic::qos::TopicQos(); }
-  dds::pub::qos::PublisherQos default_publisher_qos() const { return dds::pub::qos::PublisherQos(); }
-  dds::sub::qos::SubscriberQos default_subscriber_qos() const { return dds::sub::qos::SubscriberQos(); }
+  dds::pub::qos::PublisherQos default_publisher_qos() const {
+    return dds::pub::qos::PublisherQos();
+  }
+  dds::sub::qos::SubscriberQos default_subscriber_qos() const {
+    return dds::sub::qos::SubscriberQos();
+  }
 };
 
 }  // namespace dds::domain

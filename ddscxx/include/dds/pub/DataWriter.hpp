@@ -36,11 +36,11 @@ class DataWriter : public dds::core::Reference<org::eclipse::cyclonedds::pub::Da
 public:
   DataWriter(dds::core::null_type) {}
   // The writer's data representation (XCDR1 or XCDR2) comes from its QoS.
-  DataWriter(const Publisher& pub, const dds::topic::Topic<T>& topic, const qos::DataWriterQos& qos = qos::DataWriterQos(),
+  DataWriter(const Publisher& pub, const dds::topic::Topic<T>& topic,
+             const qos::DataWriterQos& qos = qos::DataWriterQos(),
              std::nullptr_t listener = nullptr,
              const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
-      : Reference(std::make_shared<DELEGATE_T>(pub, topic.delegate(), qos))
-  {
+      : Reference(std::make_shared<DELEGATE_T>(pub, topic.delegate(), qos)) {
     (void)listener;
     (void)mask;
   }
@@ -48,8 +48,7 @@ public:
   // Throws the mapped exception when the library refuses the sample.
   void write(const T& sample) { (*this)->write(&sample); }
 
-  dds::core::status::PublicationMatchedStatus publication_matched_status()
-  {
+  dds::core::status::PublicationMatchedStatus publication_matched_status() {
     return (*this)->publication_matched_status();
   }
 };

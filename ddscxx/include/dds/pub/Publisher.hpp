@@ -13,12 +13,12 @@ namespace org::eclipse::cyclonedds::pub {
 
 class PublisherDelegate : public core::EntityDelegate {
 public:
-  PublisherDelegate(const dds::domain::DomainParticipant& dp, const dds::pub::qos::PublisherQos& qos)
-      : EntityDelegate(core::check_retcode(dds_create_publisher(dp->get_ddsc_entity(), qos.ddsc_qos(), nullptr),
-                                           "create publisher")),
-        participant_(dp)
-  {
-  }
+  PublisherDelegate(const dds::domain::DomainParticipant& dp,
+                    const dds::pub::qos::PublisherQos& qos)
+      : EntityDelegate(core::check_retcode(
+            dds_create_publisher(dp->get_ddsc_entity(), qos.ddsc_qos(), nullptr),
+            "create publisher")),
+        participant_(dp) {}
   ~PublisherDelegate() override { delete_entity(); }
 
 private:
@@ -32,11 +32,11 @@ namespace dds::pub {
 class Publisher : public dds::core::Reference<org::eclipse::cyclonedds::pub::PublisherDelegate> {
 public:
   Publisher(dds::core::null_type) {}
-  explicit Publisher(const dds::domain::DomainParticipant& dp, const qos::PublisherQos& qos = qos::PublisherQos(),
-                     std::nullptr_t listener = nullptr,
-                     const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
-      : Reference(std::make_shared<DELEGATE_T>(dp, qos))
-  {
+  explicit Publisher(
+      const dds::domain::DomainParticipant& dp, const qos::PublisherQos& qos = qos::PublisherQos(),
+      std::nullptr_t listener = nullptr,
+      const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
+      : Reference(std::make_shared<DELEGATE_T>(dp, qos)) {
     (void)listener;
     (void)mask;
   }

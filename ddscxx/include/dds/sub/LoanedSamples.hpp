@@ -46,10 +46,10 @@ public:
 
   LoanedSamples() = default;
   // Holds `buffer`, whose `lent` flag the caller has set, until this goes.
-  explicit LoanedSamples(std::shared_ptr<detail::SampleBuffer<T>> buffer) : buffer_(std::move(buffer)) {}
+  explicit LoanedSamples(std::shared_ptr<detail::SampleBuffer<T>> buffer)
+      : buffer_(std::move(buffer)) {}
   LoanedSamples(LoanedSamples&& other) noexcept : buffer_(std::move(other.buffer_)) {}
-  LoanedSamples& operator=(LoanedSamples&& other) noexcept
-  {
+  LoanedSamples& operator=(LoanedSamples&& other) noexcept {
     if (this != &other) {
       give_back();
       buffer_ = std::move(other.buffer_);
@@ -66,8 +66,7 @@ public:
   const Sample<T>& operator[](size_t i) const { return buffer_->samples[i]; }
 
 private:
-  void give_back()
-  {
+  void give_back() {
     if (buffer_) buffer_->lent.store(false, std::memory_order_release);
     buffer_.reset();
   }

@@ -11,12 +11,12 @@ namespace org::eclipse::cyclonedds::sub {
 
 class SubscriberDelegate : public core::EntityDelegate {
 public:
-  SubscriberDelegate(const dds::domain::DomainParticipant& dp, const dds::sub::qos::SubscriberQos& qos)
-      : EntityDelegate(core::check_retcode(dds_create_subscriber(dp->get_ddsc_entity(), qos.ddsc_qos(), nullptr),
-                                           "create subscriber")),
-        participant_(dp)
-  {
-  }
+  SubscriberDelegate(const dds::domain::DomainParticipant& dp,
+                     const dds::sub::qos::SubscriberQos& qos)
+      : EntityDelegate(core::check_retcode(
+            dds_create_subscriber(dp->get_ddsc_entity(), qos.ddsc_qos(), nullptr),
+            "create subscriber")),
+        participant_(dp) {}
   ~SubscriberDelegate() override { delete_entity(); }
 
 private:
@@ -30,11 +30,11 @@ namespace dds::sub {
 class Subscriber : public dds::core::Reference<org::eclipse::cyclonedds::sub::SubscriberDelegate> {
 public:
   Subscriber(dds::core::null_type) {}
-  explicit Subscriber(const dds::domain::DomainParticipant& dp, const qos::SubscriberQos& qos = qos::SubscriberQos(),
-                     std::nullptr_t listener = nullptr,
-                     const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
-      : Reference(std::make_shared<DELEGATE_T>(dp, qos))
-  {
+  explicit Subscriber(
+      const dds::domain::DomainParticipant& dp,
+      const qos::SubscriberQos& qos = qos::SubscriberQos(), std::nullptr_t listener = nullptr,
+      const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
+      : Reference(std::make_shared<DELEGATE_T>(dp, qos)) {
     (void)listener;
     (void)mask;
   }

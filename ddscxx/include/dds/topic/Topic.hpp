@@ -15,8 +15,8 @@ namespace org::eclipse::cyclonedds::topic {
 
 class TopicDelegate : public core::EntityDelegate {
 public:
-  TopicDelegate(const dds::domain::DomainParticipant& dp, const std::string& name, const TypeSupport& ts,
-                const dds::topic::qos::TopicQos& qos);
+  TopicDelegate(const dds::domain::DomainParticipant& dp, const std::string& name,
+                const TypeSupport& ts, const dds::topic::qos::TopicQos& qos);
   ~TopicDelegate() override { delete_entity(); }
 
 private:
@@ -35,8 +35,8 @@ public:
   Topic(const dds::domain::DomainParticipant& dp, const std::string& name,
         const qos::TopicQos& qos = qos::TopicQos(), std::nullptr_t listener = nullptr,
         const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::none())
-      : Reference(std::make_shared<DELEGATE_T>(dp, name, org::eclipse::cyclonedds::topic::type_support<T>(), qos))
-  {
+      : Reference(std::make_shared<DELEGATE_T>(
+            dp, name, org::eclipse::cyclonedds::topic::type_support<T>(), qos)) {
     (void)listener;
     (void)mask;
   }

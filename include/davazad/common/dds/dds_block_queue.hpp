@@ -14,7 +14,7 @@ namespace davazad::common {
 
 template <typename T>
 class BlockQueue {
- public:
+public:
   // A capacity of 0 means "as many as an int32 counts".
   explicit BlockQueue(uint64_t capacity) : mCapacity(capacity == 0 ? kUnbounded : capacity) {}
 
@@ -65,7 +65,7 @@ class BlockQueue {
     mLock.Notify();
   }
 
- private:
+private:
   static constexpr uint64_t kUnbounded = 0x7fffffff;
 
   uint64_t mCapacity;

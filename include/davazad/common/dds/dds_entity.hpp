@@ -18,16 +18,16 @@ namespace davazad::common {
 // Base of every DDS wrapper: the logger through which DDS failures are reported
 // ("/davazad/dds/dds_entity_wrapper"), null when logging is not configured.
 class DdsLogger {
- public:
+public:
   DdsLogger();
   virtual ~DdsLogger() = default;
 
- protected:
+protected:
   Logger* mLogger;
 };
 
 class DdsParticipant : public DdsLogger {
- public:
+public:
   // An empty config means the DDS library's own configuration.
   DdsParticipant(uint32_t domainId, const DdsParticipantQos& qos, const std::string& config);
   ~DdsParticipant() override;
@@ -37,14 +37,14 @@ class DdsParticipant : public DdsLogger {
 
   const dds::domain::DomainParticipant& GetNative() const { return mNative; }
 
- private:
+private:
   dds::domain::DomainParticipant mNative;
 };
 
 using DdsParticipantPtr = std::shared_ptr<DdsParticipant>;
 
 class DdsPublisher : public DdsLogger {
- public:
+public:
   DdsPublisher(const DdsParticipantPtr& participant, const DdsPublisherQos& qos);
   ~DdsPublisher() override;
 
@@ -53,14 +53,14 @@ class DdsPublisher : public DdsLogger {
 
   const dds::pub::Publisher& GetNative() const { return mNative; }
 
- private:
+private:
   dds::pub::Publisher mNative;
 };
 
 using DdsPublisherPtr = std::shared_ptr<DdsPublisher>;
 
 class DdsSubscriber : public DdsLogger {
- public:
+public:
   DdsSubscriber(const DdsParticipantPtr& participant, const DdsSubscriberQos& qos);
   ~DdsSubscriber() override;
 
@@ -69,7 +69,7 @@ class DdsSubscriber : public DdsLogger {
 
   const dds::sub::Subscriber& GetNative() const { return mNative; }
 
- private:
+private:
   dds::sub::Subscriber mNative;
 };
 

@@ -12,7 +12,7 @@
 namespace davazad::common {
 
 class DdsFactoryModel {
- public:
+public:
   DdsFactoryModel();
   ~DdsFactoryModel();
 
@@ -31,7 +31,7 @@ class DdsFactoryModel {
   const DdsWriterQos& GetWriterQos() const { return mWriterQos; }
   const DdsReaderQos& GetReaderQos() const { return mReaderQos; }
 
- private:
+private:
   DdsParticipantPtr mParticipant;
   DdsPublisherPtr mPublisher;
   DdsSubscriberPtr mSubscriber;

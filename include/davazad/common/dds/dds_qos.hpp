@@ -15,57 +15,57 @@ namespace davazad::common {
 // Holds one binding value (a policy or an entity QoS).
 template <typename T>
 class DdsNative {
- public:
+public:
   explicit DdsNative(const T& native = T()) : mNative(native) {}
   virtual ~DdsNative() = default;
 
   const T& GetNative() const { return mNative; }
 
- protected:
+protected:
   T mNative;
 };
 
 class DdsQosPolicyName {
- public:
+public:
   explicit DdsQosPolicyName(const std::string& name) : mName(name) {}
   virtual ~DdsQosPolicyName() = default;
 
   const std::string& GetName() const { return mName; }
 
- private:
+private:
   std::string mName;
 };
 
 // A policy value together with the binding's name for its policy type.
 template <typename P>
 class DdsQosPolicy : public DdsNative<P>, public DdsQosPolicyName {
- public:
+public:
   explicit DdsQosPolicy(const P& policy)
       : DdsNative<P>(policy), DdsQosPolicyName(dds::core::policy::policy_name<P>::name()) {}
 };
 
 // Kinds follow the DDS standard: 0 VOLATILE, 1 TRANSIENT_LOCAL, 2 TRANSIENT, 3 PERSISTENT.
 class DdsQosDurabilityPolicy : public DdsQosPolicy<dds::core::policy::Durability> {
- public:
+public:
   explicit DdsQosDurabilityPolicy(int32_t kind);
 };
 
 // Kinds: 0 KEEP_LAST, 1 KEEP_ALL.
 class DdsQosHistoryPolicy : public DdsQosPolicy<dds::core::policy::History> {
- public:
+public:
   DdsQosHistoryPolicy(int32_t kind, int32_t depth);
 };
 
 // Kinds: 0 SHARED, 1 EXCLUSIVE.
 class DdsQosOwnershipPolicy : public DdsQosPolicy<dds::core::policy::Ownership> {
- public:
+public:
   explicit DdsQosOwnershipPolicy(int32_t kind);
 };
 
 // An entity QoS Q whose copy considers the policy types Policies, in that order.
 template <typename Q, typename... Policies>
 class DdsQos : public DdsNative<Q> {
- public:
+public:
   template <typename W>
   void SetPolicy(const W& policy) {
     this->mNative.policy(policy.GetNative());
@@ -77,7 +77,7 @@ class DdsQos : public DdsNative<Q> {
   // Overwrites in target exactly the policies set on this object.
   void CopyToNativeQos(Q& target) const { (CopyPolicy<Policies>(target), ...); }
 
- protected:
+protected:
   template <typename W>
   void SetPolicyDefault(const W& policy) {
     if (!HasPolicy(policy.GetName())) {
@@ -85,7 +85,7 @@ class DdsQos : public DdsNative<Q> {
     }
   }
 
- private:
+private:
   template <typename P>
   void CopyPolicy(Q& target) const {
     if (HasPolicy(dds::core::policy::policy_name<P>::name())) {
@@ -121,47 +121,45 @@ using dds::core::policy::UserData;
 using dds::core::policy::WriterDataLifecycle;
 }  // namespace qos_policy
 
-class DdsParticipantQos
-    : public DdsQos<dds::domain::qos::DomainParticipantQos, qos_policy::EntityFactory,
-                    qos_policy::UserData> {
- public:
+class DdsParticipantQos : public DdsQos<dds::domain::qos::DomainParticipantQos,
+                                        qos_policy::EntityFactory, qos_policy::UserData> {
+public:
   DdsParticipantQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 
 class DdsTopicQos
-    : public DdsQos<dds::topic::qos::TopicQos, qos_policy::Deadline,
-                    qos_policy::DestinationOrder, qos_policy::Durability,
-                    qos_policy::DurabilityService, qos_policy::History,
+    : public DdsQos<dds::topic::qos::TopicQos, qos_policy::Deadline, qos_policy::DestinationOrder,
+                    qos_policy::Durability, qos_policy::DurabilityService, qos_policy::History,
                     qos_policy::LatencyBudget, qos_policy::Lifespan, qos_policy::Liveliness,
                     qos_policy::Ownership, qos_policy::Reliability, qos_policy::ResourceLimits,
                     qos_policy::TopicData, qos_policy::TransportPriority> {
- public:
+public:
   DdsTopicQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 
 class DdsPublisherQos
-    : public DdsQos<dds::pub::qos::PublisherQos, qos_policy::EntityFactory,
-                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {
- public:
+    : public DdsQos<dds::pub::qos::PublisherQos, qos_policy::EntityFactory, qos_policy::GroupData,
+                    qos_policy::Partition, qos_policy::Presentation> {
+public:
   DdsPublisherQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 
 class DdsSubscriberQos
-    : public DdsQos<dds::sub::qos::SubscriberQos, qos_policy::EntityFactory,
-                    qos_policy::GroupData, qos_policy::Partition, qos_policy::Presentation> {
- public:
+    : public DdsQos<dds::sub::qos::SubscriberQos, qos_policy::EntityFactory, qos_policy::GroupData,
+                    qos_policy::Partition, qos_policy::Presentation> {
+public:
   DdsSubscriberQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 
@@ -170,14 +168,13 @@ class DdsWriterQos
     : public DdsQos<dds::pub::qos::DataWriterQos, qos_policy::Deadline,
                     qos_policy::DestinationOrder, qos_policy::Durability, qos_policy::History,
                     qos_policy::LatencyBudget, qos_policy::Lifespan, qos_policy::Liveliness,
-                    qos_policy::Ownership, qos_policy::OwnershipStrength,
-                    qos_policy::Reliability, qos_policy::ResourceLimits,
-                    qos_policy::TransportPriority, qos_policy::UserData,
+                    qos_policy::Ownership, qos_policy::OwnershipStrength, qos_policy::Reliability,
+                    qos_policy::ResourceLimits, qos_policy::TransportPriority, qos_policy::UserData,
                     qos_policy::WriterDataLifecycle> {
- public:
+public:
   DdsWriterQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 
@@ -186,12 +183,11 @@ class DdsReaderQos
                     qos_policy::DestinationOrder, qos_policy::Durability, qos_policy::History,
                     qos_policy::LatencyBudget, qos_policy::Liveliness, qos_policy::Ownership,
                     qos_policy::ReaderDataLifecycle, qos_policy::Reliability,
-                    qos_policy::ResourceLimits, qos_policy::TimeBasedFilter,
-                    qos_policy::UserData> {
- public:
+                    qos_policy::ResourceLimits, qos_policy::TimeBasedFilter, qos_policy::UserData> {
+public:
   DdsReaderQos();
 
- private:
+private:
   void InitPolicyDefault();
 };
 

@@ -16,7 +16,7 @@ namespace davazad::common {
 
 template <typename MSG>
 class DdsReader : public DdsLogger {
- public:
+public:
   // The subscriber's default reader QoS overlaid with the policies set in qos; no listener
   // attached. Throws DdsException.
   DdsReader(const DdsSubscriberPtr& subscriber, DdsTopicPtr<MSG>& topic, const DdsReaderQos& qos)
@@ -39,7 +39,7 @@ class DdsReader : public DdsLogger {
   dds::sub::DataReader<MSG>& GetNative() { return mNative; }
   DdsReaderListener<MSG>& GetListener() { return mListener; }
 
- private:
+private:
   dds::sub::DataReader<MSG> mNative;
   DdsReaderListener<MSG> mListener;
 };

@@ -8,7 +8,7 @@ namespace davazad::common {
 using DdsMessageHandler = std::function<void(const void*)>;
 
 class DdsReaderCallback {
- public:
+public:
   DdsReaderCallback() = default;
   explicit DdsReaderCallback(const DdsMessageHandler& handler) : mHandler(handler) {}
 
@@ -21,7 +21,7 @@ class DdsReaderCallback {
     }
   }
 
- private:
+private:
   DdsMessageHandler mHandler;
 };
 

@@ -21,7 +21,7 @@ namespace davazad::common {
 
 template <typename MSG>
 class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private DdsLogger {
- public:
+public:
   DdsReaderListener() = default;
 
   // Stops the handler thread and waits for it; samples still queued are dropped. In a process
@@ -85,7 +85,7 @@ class DdsReaderListener : public dds::sub::NoOpDataReaderListener<MSG>, private 
     }
   }
 
- private:
+private:
   // Body of the "rlsnr" thread: waits for a handler, then delivers queued samples until
   // stopped. A handler's exception ends the thread and is kept in its future.
   int DrainDataQueue() {

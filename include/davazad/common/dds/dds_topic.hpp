@@ -14,7 +14,7 @@ namespace davazad::common {
 
 template <typename MSG>
 class DdsTopic : public DdsLogger {
- public:
+public:
   // The participant's default topic QoS overlaid with the policies set in qos.
   // Throws DdsException.
   DdsTopic(const DdsParticipantPtr& participant, const std::string& name, const DdsTopicQos& qos)
@@ -34,7 +34,7 @@ class DdsTopic : public DdsLogger {
 
   const dds::topic::Topic<MSG>& GetNative() const { return mNative; }
 
- private:
+private:
   dds::topic::Topic<MSG> mNative;
 };
 

@@ -11,18 +11,18 @@
 namespace davazad::common {
 
 class DdsTopicChannelAbstract {
- public:
+public:
   virtual bool Write(const void* message, int64_t waitMicrosec) = 0;
   virtual int64_t GetLastSampleTime() = 0;
 
- protected:
+protected:
   // Channels are owned, and destroyed, through their concrete type.
   ~DdsTopicChannelAbstract() = default;
 };
 
 template <typename MSG>
 class DdsTopicChannel : public DdsTopicChannelAbstract {
- public:
+public:
   DdsTopicChannel() = default;
   DdsTopicChannel(const DdsTopicChannel&) = delete;
   DdsTopicChannel& operator=(const DdsTopicChannel&) = delete;
@@ -47,7 +47,7 @@ class DdsTopicChannel : public DdsTopicChannelAbstract {
   DdsTopicPtr<MSG>& GetTopic() { return mTopic; }
   const std::shared_ptr<DdsReader<MSG>>& GetReader() const { return mReader; }
 
- private:
+private:
   // Released in reverse: reader (stopping its handler thread), writer, topic.
   DdsTopicPtr<MSG> mTopic;
   std::shared_ptr<DdsWriter<MSG>> mWriter;

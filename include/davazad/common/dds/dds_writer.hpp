@@ -35,7 +35,7 @@ void WaitForFirstReader(int64_t waitMicrosec, HasReader&& hasReader, Sleep&& sle
 
 template <typename MSG>
 class DdsWriter : public DdsLogger {
- public:
+public:
   // The publisher's default writer QoS overlaid with the policies set in qos.
   // Throws DdsException.
   DdsWriter(DdsPublisherPtr publisher, DdsTopicPtr<MSG>& topic, const DdsWriterQos& qos)
@@ -58,8 +58,7 @@ class DdsWriter : public DdsLogger {
   // throws. What the status read of the wait throws reaches the caller.
   bool Write(const MSG& msg, int64_t waitMicrosec) {
     WaitForFirstReader(
-        waitMicrosec,
-        [this] { return mNative.publication_matched_status().current_count() != 0; },
+        waitMicrosec, [this] { return mNative.publication_matched_status().current_count() != 0; },
         [](uint64_t microsec) { MicroSleep(microsec); });
     return CatchDdsError(
         [&] {
@@ -74,7 +73,7 @@ class DdsWriter : public DdsLogger {
         });
   }
 
- private:
+private:
   dds::pub::DataWriter<MSG> mNative;
 };
 

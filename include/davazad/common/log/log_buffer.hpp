@@ -10,43 +10,41 @@
 namespace davazad::common {
 
 // In-memory collection of records bound for a log file.
-class LogBuffer
-{
+class LogBuffer {
 public:
-    // Never more than this many bytes are held; a record that would pass it is dropped.
-    static constexpr std::size_t kMaxSize = 4194303;
-    // Append reports "time to write out" once more than this many bytes are held.
-    static constexpr std::size_t kFlushSize = 64511;
-    // Capacity kept reserved, so appends below kFlushSize never reallocate.
-    static constexpr std::size_t kReserveSize = 65535;
+  // Never more than this many bytes are held; a record that would pass it is dropped.
+  static constexpr std::size_t kMaxSize = 4194303;
+  // Append reports "time to write out" once more than this many bytes are held.
+  static constexpr std::size_t kFlushSize = 64511;
+  // Capacity kept reserved, so appends below kFlushSize never reallocate.
+  static constexpr std::size_t kReserveSize = 65535;
 
-    LogBuffer();
-    virtual ~LogBuffer();
+  LogBuffer();
+  virtual ~LogBuffer();
 
-    // Appends text and returns whether at most kFlushSize bytes are held now. A text that would
-    // pass kMaxSize is dropped with a message on standard error, and false is returned.
-    virtual bool Append(const std::string& text);
-    // Hands every held byte to out (by swap); false, leaving out alone, when nothing is held.
-    virtual bool Get(std::string& out);
-    virtual bool Empty();
+  // Appends text and returns whether at most kFlushSize bytes are held now. A text that would
+  // pass kMaxSize is dropped with a message on standard error, and false is returned.
+  virtual bool Append(const std::string& text);
+  // Hands every held byte to out (by swap); false, leaving out alone, when nothing is held.
+  virtual bool Get(std::string& out);
+  virtual bool Empty();
 
 private:
-    std::string mData;
+  std::string mData;
 };
 
 // A LogBuffer shared between logging threads and a writer thread.
-class LogBlockBuffer : public LogBuffer
-{
+class LogBlockBuffer : public LogBuffer {
 public:
-    LogBlockBuffer();
-    ~LogBlockBuffer() override;
+  LogBlockBuffer();
+  ~LogBlockBuffer() override;
 
-    bool Append(const std::string& text) override;
-    bool Get(std::string& out) override;
-    bool Empty() override;
+  bool Append(const std::string& text) override;
+  bool Get(std::string& out) override;
+  bool Empty() override;
 
 private:
-    Mutex mMutex;
+  Mutex mMutex;
 };
 
 }  // namespace davazad::common

@@ -16,47 +16,47 @@
 namespace davazad::common {
 
 // One configured logger: its name, level and the name of its store.
-class LogPolicy
-{
+class LogPolicy {
 public:
-    LogPolicy();
-    LogPolicy(const std::string& tag, int32_t level, const std::string& store);
+  LogPolicy();
+  LogPolicy(const std::string& tag, int32_t level, const std::string& store);
 
-    void Dump() const;
+  void Dump() const;
 
-    std::string mTag;
-    int32_t mLevel;
-    std::string mStore;
+  std::string mTag;
+  int32_t mLevel;
+  std::string mStore;
 };
 
 // Reads the log configuration, builds the stores and one logger per policy, and answers
 // logger lookups. Used under the process-wide log mutex (GetLogger, LogInit, LogFinal).
-class LogInitor
-{
+class LogInitor {
 public:
-    // Reads fileName, or "default_logconf.json" beside the executable when it is empty. A missing
-    // or empty file configures nothing (everything to standard output when fileName is empty and
-    // stdoutDefault is set); a malformed one throws, leaving no loggers.
-    void Init(const std::string& fileName, bool stdoutDefault);
-    // The logger of name or of its nearest configured ancestor path, else of "/", else null.
-    Logger* GetLogger(const std::string& name) const;
-    // Releases every logger (and with them the stores).
-    void Final();
+  // Reads fileName, or "default_logconf.json" beside the executable when it is empty. A missing
+  // or empty file configures nothing (everything to standard output when fileName is empty and
+  // stdoutDefault is set); a malformed one throws, leaving no loggers.
+  void Init(const std::string& fileName, bool stdoutDefault);
+  // The logger of name or of its nearest configured ancestor path, else of "/", else null.
+  Logger* GetLogger(const std::string& name) const;
+  // Releases every logger (and with them the stores).
+  void Final();
 
-    // What the configuration gave, in parse order.
-    const std::vector<std::shared_ptr<LogPolicy>>& GetPolicies() const { return mPolicies; }
-    const std::vector<std::shared_ptr<LogStorePolicy>>& GetStorePolicies() const { return mStorePolicies; }
+  // What the configuration gave, in parse order.
+  const std::vector<std::shared_ptr<LogPolicy>>& GetPolicies() const { return mPolicies; }
+  const std::vector<std::shared_ptr<LogStorePolicy>>& GetStorePolicies() const {
+    return mStorePolicies;
+  }
 
 private:
-    void ParseConf(Any conf);
-    void InitLogger();
-    void SetStdoutPolicy();
+  void ParseConf(Any conf);
+  void InitLogger();
+  void SetStdoutPolicy();
 
-    // Stores that a policy with a level other than NONE writes to.
-    std::set<std::string> mEnabledStores;
-    std::vector<std::shared_ptr<LogPolicy>> mPolicies;
-    std::vector<std::shared_ptr<LogStorePolicy>> mStorePolicies;
-    std::map<std::string, std::shared_ptr<Logger>> mLoggers;
+  // Stores that a policy with a level other than NONE writes to.
+  std::set<std::string> mEnabledStores;
+  std::vector<std::shared_ptr<LogPolicy>> mPolicies;
+  std::vector<std::shared_ptr<LogStorePolicy>> mStorePolicies;
+  std::map<std::string, std::shared_ptr<Logger>> mLoggers;
 };
 
 }  // namespace davazad::common

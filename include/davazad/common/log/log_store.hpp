@@ -12,43 +12,38 @@ class LogWriter;
 
 // Where a logger's records end up; several loggers may share one store. A store hands each
 // record to its writer, which decides how it is written.
-class LogStore
-{
+class LogStore {
 public:
-    virtual ~LogStore();
-    virtual void Append(const std::string& text);
+  virtual ~LogStore();
+  virtual void Append(const std::string& text);
 
 protected:
-    explicit LogStore(std::shared_ptr<LogWriter> writer);
+  explicit LogStore(std::shared_ptr<LogWriter> writer);
 
 private:
-    std::shared_ptr<LogWriter> mWriter;
+  std::shared_ptr<LogWriter> mWriter;
 };
 
-class LogStdoutStore : public LogStore
-{
+class LogStdoutStore : public LogStore {
 public:
-    LogStdoutStore();
+  LogStdoutStore();
 };
 
-class LogStderrStore : public LogStore
-{
+class LogStderrStore : public LogStore {
 public:
-    LogStderrStore();
+  LogStderrStore();
 };
 
 // Records collected in memory and written to the keeper's file in large pieces.
-class LogFileStore : public LogStore
-{
+class LogFileStore : public LogStore {
 public:
-    explicit LogFileStore(std::shared_ptr<LogKeeper> keeper);
+  explicit LogFileStore(std::shared_ptr<LogKeeper> keeper);
 };
 
 // Records collected in memory and written to the keeper's file by a "logWriter" thread.
-class LogFileAsyncStore : public LogStore
-{
+class LogFileAsyncStore : public LogStore {
 public:
-    explicit LogFileAsyncStore(std::shared_ptr<LogKeeper> keeper);
+  explicit LogFileAsyncStore(std::shared_ptr<LogKeeper> keeper);
 };
 
 }  // namespace davazad::common

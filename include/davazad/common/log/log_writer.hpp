@@ -16,79 +16,73 @@ namespace davazad::common {
 class Thread;
 
 // Decides how a store's records reach their destination.
-class LogWriter
-{
+class LogWriter {
 public:
-    virtual ~LogWriter() = default;
-    virtual void Write(const std::string& text) = 0;
+  virtual ~LogWriter() = default;
+  virtual void Write(const std::string& text) = 0;
 };
 
 // Writes each record at once, whole, to a file descriptor (not through the buffered streams).
-class LogDirectWriter : public LogWriter
-{
+class LogDirectWriter : public LogWriter {
 public:
-    explicit LogDirectWriter(int32_t fd);
+  explicit LogDirectWriter(int32_t fd);
 
-    void Write(const std::string& text) override;
+  void Write(const std::string& text) override;
 
 private:
-    Mutex mMutex;
-    int32_t mFd;
+  Mutex mMutex;
+  int32_t mFd;
 };
 
-class LogStdoutWriter : public LogDirectWriter
-{
+class LogStdoutWriter : public LogDirectWriter {
 public:
-    LogStdoutWriter();
+  LogStdoutWriter();
 };
 
-class LogStderrWriter : public LogDirectWriter
-{
+class LogStderrWriter : public LogDirectWriter {
 public:
-    LogStderrWriter();
+  LogStderrWriter();
 };
 
 // Collects records and writes them to the log file on the logging thread once more than
 // LogBuffer::kFlushSize bytes have collected, and at destruction.
-class LogBufferWriter : public LogWriter
-{
+class LogBufferWriter : public LogWriter {
 public:
-    explicit LogBufferWriter(std::shared_ptr<LogKeeper> keeper);
-    ~LogBufferWriter() override;
+  explicit LogBufferWriter(std::shared_ptr<LogKeeper> keeper);
+  ~LogBufferWriter() override;
 
-    void Write(const std::string& text) override;
+  void Write(const std::string& text) override;
 
 private:
-    std::shared_ptr<LogBuffer> mBuffer;
-    std::shared_ptr<LogKeeper> mKeeper;
-    Mutex mMutex;
+  std::shared_ptr<LogBuffer> mBuffer;
+  std::shared_ptr<LogKeeper> mKeeper;
+  Mutex mMutex;
 };
 
 // Collects records; a "logWriter" thread writes them to the log file once per write interval,
 // and the destructor writes what is left. The thread runs on the store's CPU, or unpinned
 // (said once on standard error) when the process cannot use that CPU.
-class LogAsyncBufferWriter : public LogWriter
-{
+class LogAsyncBufferWriter : public LogWriter {
 public:
-    explicit LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper);
-    ~LogAsyncBufferWriter() override;
+  explicit LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper);
+  ~LogAsyncBufferWriter() override;
 
-    void Write(const std::string& text) override;
-    // One period of the writer thread: the pending text of a failed write first, else the buffer.
-    void DoWrite();
+  void Write(const std::string& text) override;
+  // One period of the writer thread: the pending text of a failed write first, else the buffer.
+  void DoWrite();
 
 private:
-    // The writer thread's body: pins the thread in its first period, then DoWrite.
-    void WriterPeriod();
+  // The writer thread's body: pins the thread in its first period, then DoWrite.
+  void WriterPeriod();
 
-    std::atomic<bool> mRunning;
-    // CPU the writer thread pins itself to in its first period; negative for none. Read and
-    // cleared only by the writer thread.
-    int32_t mCpuId;
-    std::string mPending;
-    std::shared_ptr<LogBuffer> mBuffer;
-    std::shared_ptr<LogKeeper> mKeeper;
-    std::shared_ptr<Thread> mThread;
+  std::atomic<bool> mRunning;
+  // CPU the writer thread pins itself to in its first period; negative for none. Read and
+  // cleared only by the writer thread.
+  int32_t mCpuId;
+  std::string mPending;
+  std::shared_ptr<LogBuffer> mBuffer;
+  std::shared_ptr<LogKeeper> mKeeper;
+  std::shared_ptr<Thread> mThread;
 };
 
 }  // namespace davazad::common

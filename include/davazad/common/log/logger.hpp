@@ -14,43 +14,39 @@
 namespace davazad::common {
 
 // A named, levelled sink. Immutable after construction, so any thread may log through it.
-class Logger
-{
+class Logger {
 public:
-    Logger(int32_t level, std::shared_ptr<LogStore> store);
-    ~Logger();
+  Logger(int32_t level, std::shared_ptr<LogStore> store);
+  ~Logger();
 
-    // Writes one record "[time] [LEVEL] [pid] [tid] " followed by the arguments, back to back,
-    // floating-point values fixed with six decimals, and a line feed; only when level is at most
-    // the logger's level and the logger has a store.
-    template <typename... Args>
-    void Log(int32_t level, Args&&... args) const
-    {
-        if (level > mLevel || !mStore)
-        {
-            return;
-        }
-        std::ostringstream out;
-        LogBegin(out, level);
-        LogPend(out, std::forward<Args>(args)...);
-        LogEnd(out);
-        mStore->Append(out.str());
+  // Writes one record "[time] [LEVEL] [pid] [tid] " followed by the arguments, back to back,
+  // floating-point values fixed with six decimals, and a line feed; only when level is at most
+  // the logger's level and the logger has a store.
+  template <typename... Args>
+  void Log(int32_t level, Args&&... args) const {
+    if (level > mLevel || !mStore) {
+      return;
     }
+    std::ostringstream out;
+    LogBegin(out, level);
+    LogPend(out, std::forward<Args>(args)...);
+    LogEnd(out);
+    mStore->Append(out.str());
+  }
 
 private:
-    void LogBegin(std::ostringstream& out, int32_t level) const;
+  void LogBegin(std::ostringstream& out, int32_t level) const;
 
-    template <typename... Args>
-    void LogPend(std::ostringstream& out, Args&&... args) const
-    {
-        out << ' ';
-        (out << ... << std::forward<Args>(args));
-    }
+  template <typename... Args>
+  void LogPend(std::ostringstream& out, Args&&... args) const {
+    out << ' ';
+    (out << ... << std::forward<Args>(args));
+  }
 
-    void LogEnd(std::ostringstream& out) const;
+  void LogEnd(std::ostringstream& out) const;
 
-    int32_t mLevel;
-    std::shared_ptr<LogStore> mStore;
+  int32_t mLevel;
+  std::shared_ptr<LogStore> mStore;
 };
 
 // The logger of the nearest configured ancestor of name ("/a/b", "/a", "/"), or null when logging

@@ -19,41 +19,41 @@ namespace davazad::common {
 // printed and the loop goes on. Destroying it stops it and waits for the running call.
 class RecurrentThread : public Thread {
 public:
-    template <typename F, typename... Args>
-    RecurrentThread(const std::string& name, int32_t cpuId, uint64_t intervalMicrosec, F&& f, Args&&... args)
-        : Thread(name, cpuId),
-          mQuit(false),
-          mInterval(intervalMicrosec),
-          mFunc([f = std::forward<F>(f), args = std::make_tuple(std::forward<Args>(args)...)]() mutable {
-              std::apply(f, args);
-          }) {
-        if (mInterval != 0) {
-            Run(&RecurrentThread::ThreadFunc, this);
-        } else {
-            Run(&RecurrentThread::ThreadFunc_0, this);
-        }
+  template <typename F, typename... Args>
+  RecurrentThread(const std::string& name, int32_t cpuId, uint64_t intervalMicrosec, F&& f,
+                  Args&&... args)
+      : Thread(name, cpuId),
+        mQuit(false),
+        mInterval(intervalMicrosec),
+        mFunc([f = std::forward<F>(f), args = std::make_tuple(std::forward<Args>(
+                                           args)...)]() mutable { std::apply(f, args); }) {
+    if (mInterval != 0) {
+      Run(&RecurrentThread::ThreadFunc, this);
+    } else {
+      Run(&RecurrentThread::ThreadFunc_0, this);
     }
+  }
 
-    ~RecurrentThread() override;
+  ~RecurrentThread() override;
 
-    // Stops the loop after its current call (and timer wait) and waits as Future::Wait does.
-    bool Wait(int64_t microsec) override;
+  // Stops the loop after its current call (and timer wait) and waits as Future::Wait does.
+  bool Wait(int64_t microsec) override;
 
 private:
-    int32_t ThreadFunc();
-    int32_t ThreadFunc_0();
+  int32_t ThreadFunc();
+  int32_t ThreadFunc_0();
 
-    std::atomic<bool> mQuit;
-    uint64_t mInterval;
-    std::function<void()> mFunc;
+  std::atomic<bool> mQuit;
+  uint64_t mInterval;
+  std::function<void()> mFunc;
 };
 
 // Builds and starts a RecurrentThread; it is running when this returns.
 template <typename F, typename... Args>
-std::shared_ptr<Thread> CreateRecurrentThreadEx(const std::string& name, int32_t cpuId, uint64_t intervalMicrosec,
-                                                F&& f, Args&&... args) {
-    return std::make_shared<RecurrentThread>(name, cpuId, intervalMicrosec, std::forward<F>(f),
-                                             std::forward<Args>(args)...);
+std::shared_ptr<Thread> CreateRecurrentThreadEx(const std::string& name, int32_t cpuId,
+                                                uint64_t intervalMicrosec, F&& f, Args&&... args) {
+  return std::make_shared<RecurrentThread>(name, cpuId, intervalMicrosec, std::forward<F>(f),
+                                           std::forward<Args>(args)...);
 }
 
 }  // namespace davazad::common

@@ -24,53 +24,54 @@ namespace davazad::common {
 // abandoned, and waiting for it returns at once.
 class Thread : public FutureWrapper {
 public:
-    Thread(const std::string& name, int32_t cpuId);
-    ~Thread() override;
-    Thread(const Thread&) = delete;
-    Thread& operator=(const Thread&) = delete;
+  Thread(const std::string& name, int32_t cpuId);
+  ~Thread() override;
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
 
-    // Binds f to args (f's result becomes the Any result) and starts the thread. A second call
-    // is refused: the running thread reads the function and delivers to the one future.
-    template <typename F, typename... Args>
-    void Run(F&& f, Args&&... args) {
-        if (mId != 0) {
-            DAVAZAD_THROW(CommonException, "Thread Run error. thread already started. name:" + mName);
-        }
-        mBody = [f = std::forward<F>(f), args = std::make_tuple(std::forward<Args>(args)...)]() mutable -> Any {
-            return Any(std::apply(f, args));
-        };
-        CreateThreadNative();
+  // Binds f to args (f's result becomes the Any result) and starts the thread. A second call
+  // is refused: the running thread reads the function and delivers to the one future.
+  template <typename F, typename... Args>
+  void Run(F&& f, Args&&... args) {
+    if (mId != 0) {
+      DAVAZAD_THROW(CommonException, "Thread Run error. thread already started. name:" + mName);
     }
+    mBody = [f = std::forward<F>(f),
+             args = std::make_tuple(std::forward<Args>(args)...)]() mutable -> Any {
+      return Any(std::apply(f, args));
+    };
+    CreateThreadNative();
+  }
 
-    // As Future::Wait in the process that started the thread. In a process forked from it the
-    // thread does not exist, so no outcome will come: returns at once whether there was one
-    // at the fork.
-    bool Wait(int64_t microsec) override;
+  // As Future::Wait in the process that started the thread. In a process forked from it the
+  // thread does not exist, so no outcome will come: returns at once whether there was one
+  // at the fork.
+  bool Wait(int64_t microsec) override;
 
-    // True in a process forked after the thread was started: only the thread's memory is here.
-    bool StartedInAnotherProcess() const;
+  // True in a process forked after the thread was started: only the thread's memory is here.
+  bool StartedInAnotherProcess() const;
 
-    pthread_t GetThreadId() const { return mId; }
+  pthread_t GetThreadId() const { return mId; }
 
-    // Above 0: the FIFO real-time policy with that priority; otherwise the ordinary policy.
-    // Only for a started thread whose function is still running: the thread is detached, so
-    // its id means nothing once the function has ended.
-    void SetPriority(int32_t priority);
+  // Above 0: the FIFO real-time policy with that priority; otherwise the ordinary policy.
+  // Only for a started thread whose function is still running: the thread is detached, so
+  // its id means nothing once the function has ended.
+  void SetPriority(int32_t priority);
 
 protected:
-    void CreateThreadNative();
-    void Wrap(Future& future);
-    void SetName();
-    void SetCpu();
+  void CreateThreadNative();
+  void Wrap(Future& future);
+  void SetName();
+  void SetCpu();
 
 private:
-    static void* ThreadMain(void* arg);
+  static void* ThreadMain(void* arg);
 
-    pthread_t mId;
-    pid_t mStarterPid;
-    std::string mName;
-    int32_t mCpuId;
-    std::function<Any()> mBody;
+  pthread_t mId;
+  pid_t mStarterPid;
+  std::string mName;
+  int32_t mCpuId;
+  std::function<Any()> mBody;
 };
 
 }  // namespace davazad::common

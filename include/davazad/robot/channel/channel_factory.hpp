@@ -32,7 +32,7 @@ std::string MakeNetworkInterfaceConfig(const std::string& networkInterface);
 constexpr uint64_t kWriterMatchPauseMicrosec = 100000;
 
 class ChannelFactory {
- public:
+public:
   static ChannelFactory* Instance();
 
   ~ChannelFactory();
@@ -93,7 +93,7 @@ class ChannelFactory {
     return channel;
   }
 
- private:
+private:
   static constexpr uint64_t kDataAvailableStatus = 1024;
 
   ChannelFactory();

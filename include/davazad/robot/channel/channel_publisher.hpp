@@ -12,7 +12,7 @@ namespace davazad::robot {
 
 template <typename MSG>
 class ChannelPublisher {
- public:
+public:
   explicit ChannelPublisher(const std::string& channelName) : mChannelName(channelName) {}
 
   ChannelPublisher(const ChannelPublisher&) = delete;
@@ -30,7 +30,7 @@ class ChannelPublisher {
     return mChannel ? mChannel->Write(&msg, waitMicrosec) : false;
   }
 
- private:
+private:
   std::string mChannelName;
   common::DdsTopicChannelPtr<MSG> mChannel;
 };

@@ -14,7 +14,7 @@ namespace davazad::robot {
 
 template <typename MSG>
 class ChannelSubscriber {
- public:
+public:
   explicit ChannelSubscriber(const std::string& channelName) : mChannelName(channelName) {}
 
   ChannelSubscriber(const ChannelSubscriber&) = delete;
@@ -36,11 +36,11 @@ class ChannelSubscriber {
     if (!mHandler) {
       DAVAZAD_THROW(common::CommonException, "subscribe handler is invalid");
     }
-    mChannel = ChannelFactory::Instance()->CreateRecvChannel<MSG>(mChannelName, mHandler,
-                                                                  mQueueLen);
+    mChannel =
+        ChannelFactory::Instance()->CreateRecvChannel<MSG>(mChannelName, mHandler, mQueueLen);
   }
 
- private:
+private:
   std::string mChannelName;
   int64_t mQueueLen = 0;
   common::DdsMessageHandler mHandler;

@@ -9,14 +9,30 @@
 
 namespace dds::core::policy {
 
-struct DurabilityKind { enum Type { VOLATILE, TRANSIENT_LOCAL, TRANSIENT, PERSISTENT }; };
-struct HistoryKind { enum Type { KEEP_LAST, KEEP_ALL }; };
-struct OwnershipKind { enum Type { SHARED, EXCLUSIVE }; };
-struct ReliabilityKind { enum Type { BEST_EFFORT, RELIABLE }; };
-struct DestinationOrderKind { enum Type { BY_RECEPTION_TIMESTAMP, BY_SOURCE_TIMESTAMP }; };
-struct LivelinessKind { enum Type { AUTOMATIC, MANUAL_BY_PARTICIPANT, MANUAL_BY_TOPIC }; };
-struct PresentationAccessScopeKind { enum Type { INSTANCE, TOPIC, GROUP }; };
-struct DataRepresentationId { enum Type { XCDR1 = 0, XML = 1, XCDR2 = 2 }; };
+struct DurabilityKind {
+  enum Type { VOLATILE, TRANSIENT_LOCAL, TRANSIENT, PERSISTENT };
+};
+struct HistoryKind {
+  enum Type { KEEP_LAST, KEEP_ALL };
+};
+struct OwnershipKind {
+  enum Type { SHARED, EXCLUSIVE };
+};
+struct ReliabilityKind {
+  enum Type { BEST_EFFORT, RELIABLE };
+};
+struct DestinationOrderKind {
+  enum Type { BY_RECEPTION_TIMESTAMP, BY_SOURCE_TIMESTAMP };
+};
+struct LivelinessKind {
+  enum Type { AUTOMATIC, MANUAL_BY_PARTICIPANT, MANUAL_BY_TOPIC };
+};
+struct PresentationAccessScopeKind {
+  enum Type { INSTANCE, TOPIC, GROUP };
+};
+struct DataRepresentationId {
+  enum Type { XCDR1 = 0, XML = 1, XCDR2 = 2 };
+};
 
 // Unlimited resource limits, as the standard spells them.
 constexpr int32_t LENGTH_UNLIMITED = -1;
@@ -25,15 +41,18 @@ class TDurability {
 public:
   TDurability(DurabilityKind::Type kind = DurabilityKind::VOLATILE) : kind_(kind) {}
   DurabilityKind::Type kind() const { return kind_; }
+
 private:
   DurabilityKind::Type kind_;
 };
 
 class THistory {
 public:
-  THistory(HistoryKind::Type kind = HistoryKind::KEEP_LAST, int32_t depth = 1) : kind_(kind), depth_(depth) {}
+  THistory(HistoryKind::Type kind = HistoryKind::KEEP_LAST, int32_t depth = 1)
+      : kind_(kind), depth_(depth) {}
   HistoryKind::Type kind() const { return kind_; }
   int32_t depth() const { return depth_; }
+
 private:
   HistoryKind::Type kind_;
   int32_t depth_;
@@ -43,6 +62,7 @@ class TOwnership {
 public:
   TOwnership(OwnershipKind::Type kind = OwnershipKind::SHARED) : kind_(kind) {}
   OwnershipKind::Type kind() const { return kind_; }
+
 private:
   OwnershipKind::Type kind_;
 };
@@ -51,6 +71,7 @@ class TOwnershipStrength {
 public:
   TOwnershipStrength(int32_t value = 0) : value_(value) {}
   int32_t value() const { return value_; }
+
 private:
   int32_t value_;
 };
@@ -62,6 +83,7 @@ public:
       : kind_(kind), max_blocking_time_(max_blocking_time) {}
   ReliabilityKind::Type kind() const { return kind_; }
   const Duration& max_blocking_time() const { return max_blocking_time_; }
+
 private:
   ReliabilityKind::Type kind_;
   Duration max_blocking_time_;
@@ -71,6 +93,7 @@ class TDeadline {
 public:
   TDeadline(const Duration& period = Duration::infinite()) : period_(period) {}
   const Duration& period() const { return period_; }
+
 private:
   Duration period_;
 };
@@ -79,6 +102,7 @@ class TLatencyBudget {
 public:
   TLatencyBudget(const Duration& duration = Duration::zero()) : duration_(duration) {}
   const Duration& duration() const { return duration_; }
+
 private:
   Duration duration_;
 };
@@ -87,22 +111,27 @@ class TLifespan {
 public:
   TLifespan(const Duration& duration = Duration::infinite()) : duration_(duration) {}
   const Duration& duration() const { return duration_; }
+
 private:
   Duration duration_;
 };
 
 class TTimeBasedFilter {
 public:
-  TTimeBasedFilter(const Duration& minimum_separation = Duration::zero()) : minimum_separation_(minimum_separation) {}
+  TTimeBasedFilter(const Duration& minimum_separation = Duration::zero())
+      : minimum_separation_(minimum_separation) {}
   const Duration& minimum_separation() const { return minimum_separation_; }
+
 private:
   Duration minimum_separation_;
 };
 
 class TDestinationOrder {
 public:
-  TDestinationOrder(DestinationOrderKind::Type kind = DestinationOrderKind::BY_RECEPTION_TIMESTAMP) : kind_(kind) {}
+  TDestinationOrder(DestinationOrderKind::Type kind = DestinationOrderKind::BY_RECEPTION_TIMESTAMP)
+      : kind_(kind) {}
   DestinationOrderKind::Type kind() const { return kind_; }
+
 private:
   DestinationOrderKind::Type kind_;
 };
@@ -114,6 +143,7 @@ public:
       : kind_(kind), lease_duration_(lease_duration) {}
   LivelinessKind::Type kind() const { return kind_; }
   const Duration& lease_duration() const { return lease_duration_; }
+
 private:
   LivelinessKind::Type kind_;
   Duration lease_duration_;
@@ -123,10 +153,13 @@ class TResourceLimits {
 public:
   TResourceLimits(int32_t max_samples = LENGTH_UNLIMITED, int32_t max_instances = LENGTH_UNLIMITED,
                   int32_t max_samples_per_instance = LENGTH_UNLIMITED)
-      : max_samples_(max_samples), max_instances_(max_instances), max_samples_per_instance_(max_samples_per_instance) {}
+      : max_samples_(max_samples),
+        max_instances_(max_instances),
+        max_samples_per_instance_(max_samples_per_instance) {}
   int32_t max_samples() const { return max_samples_; }
   int32_t max_instances() const { return max_instances_; }
   int32_t max_samples_per_instance() const { return max_samples_per_instance_; }
+
 private:
   int32_t max_samples_, max_instances_, max_samples_per_instance_;
 };
@@ -134,17 +167,23 @@ private:
 class TDurabilityService {
 public:
   TDurabilityService(const Duration& service_cleanup_delay = Duration::zero(),
-                     HistoryKind::Type history_kind = HistoryKind::KEEP_LAST, int32_t history_depth = 1,
-                     int32_t max_samples = LENGTH_UNLIMITED, int32_t max_instances = LENGTH_UNLIMITED,
+                     HistoryKind::Type history_kind = HistoryKind::KEEP_LAST,
+                     int32_t history_depth = 1, int32_t max_samples = LENGTH_UNLIMITED,
+                     int32_t max_instances = LENGTH_UNLIMITED,
                      int32_t max_samples_per_instance = LENGTH_UNLIMITED)
-      : service_cleanup_delay_(service_cleanup_delay), history_kind_(history_kind), history_depth_(history_depth),
-        max_samples_(max_samples), max_instances_(max_instances), max_samples_per_instance_(max_samples_per_instance) {}
+      : service_cleanup_delay_(service_cleanup_delay),
+        history_kind_(history_kind),
+        history_depth_(history_depth),
+        max_samples_(max_samples),
+        max_instances_(max_instances),
+        max_samples_per_instance_(max_samples_per_instance) {}
   const Duration& service_cleanup_delay() const { return service_cleanup_delay_; }
   HistoryKind::Type history_kind() const { return history_kind_; }
   int32_t history_depth() const { return history_depth_; }
   int32_t max_samples() const { return max_samples_; }
   int32_t max_instances() const { return max_instances_; }
   int32_t max_samples_per_instance() const { return max_samples_per_instance_; }
+
 private:
   Duration service_cleanup_delay_;
   HistoryKind::Type history_kind_;
@@ -155,22 +194,27 @@ class TTransportPriority {
 public:
   TTransportPriority(int32_t value = 0) : value_(value) {}
   int32_t value() const { return value_; }
+
 private:
   int32_t value_;
 };
 
 class TEntityFactory {
 public:
-  TEntityFactory(bool autoenable_created_entities = true) : autoenable_(autoenable_created_entities) {}
+  TEntityFactory(bool autoenable_created_entities = true)
+      : autoenable_(autoenable_created_entities) {}
   bool autoenable_created_entities() const { return autoenable_; }
+
 private:
   bool autoenable_;
 };
 
 class TWriterDataLifecycle {
 public:
-  TWriterDataLifecycle(bool autodispose_unregistered_instances = true) : autodispose_(autodispose_unregistered_instances) {}
+  TWriterDataLifecycle(bool autodispose_unregistered_instances = true)
+      : autodispose_(autodispose_unregistered_instances) {}
   bool autodispose_unregistered_instances() const { return autodispose_; }
+
 private:
   bool autodispose_;
 };
@@ -182,18 +226,21 @@ public:
       : nowriter_(autopurge_nowriter_samples_delay), disposed_(autopurge_disposed_samples_delay) {}
   const Duration& autopurge_nowriter_samples_delay() const { return nowriter_; }
   const Duration& autopurge_disposed_samples_delay() const { return disposed_; }
+
 private:
   Duration nowriter_, disposed_;
 };
 
 class TPresentation {
 public:
-  TPresentation(PresentationAccessScopeKind::Type access_scope = PresentationAccessScopeKind::INSTANCE,
-                bool coherent_access = false, bool ordered_access = false)
+  TPresentation(
+      PresentationAccessScopeKind::Type access_scope = PresentationAccessScopeKind::INSTANCE,
+      bool coherent_access = false, bool ordered_access = false)
       : access_scope_(access_scope), coherent_(coherent_access), ordered_(ordered_access) {}
   PresentationAccessScopeKind::Type access_scope() const { return access_scope_; }
   bool coherent_access() const { return coherent_; }
   bool ordered_access() const { return ordered_; }
+
 private:
   PresentationAccessScopeKind::Type access_scope_;
   bool coherent_, ordered_;
@@ -203,6 +250,7 @@ class TPartition {
 public:
   TPartition(std::vector<std::string> names = {}) : names_(std::move(names)) {}
   const std::vector<std::string>& name() const { return names_; }
+
 private:
   std::vector<std::string> names_;
 };
@@ -213,6 +261,7 @@ class TOctetData {
 public:
   TOctetData(std::vector<uint8_t> value = {}) : value_(std::move(value)) {}
   const std::vector<uint8_t>& value() const { return value_; }
+
 private:
   std::vector<uint8_t> value_;
 };
@@ -225,6 +274,7 @@ public:
   TDataRepresentation(std::vector<DataRepresentationId::Type> value = {DataRepresentationId::XCDR1})
       : value_(std::move(value)) {}
   const std::vector<DataRepresentationId::Type>& value() const { return value_; }
+
 private:
   std::vector<DataRepresentationId::Type> value_;
 };
@@ -256,8 +306,14 @@ using DataRepresentation = TDataRepresentation;
 template <typename P>
 struct policy_name;
 
-#define DDSCXX_POLICY_NAME(P, text) \
-  template <> struct policy_name<P> { static const std::string& name() { static const std::string n(text); return n; } };
+#define DDSCXX_POLICY_NAME(P, text)     \
+  template <>                           \
+  struct policy_name<P> {               \
+    static const std::string& name() {  \
+      static const std::string n(text); \
+      return n;                         \
+    }                                   \
+  };
 
 DDSCXX_POLICY_NAME(TDurability, "Durability")
 DDSCXX_POLICY_NAME(THistory, "History")

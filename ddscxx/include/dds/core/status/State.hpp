@@ -20,8 +20,7 @@ public:
   static StatusMask subscription_matched() { return StatusMask(0x4000); }
 
   StatusMask operator|(const StatusMask& o) const { return StatusMask(mask_ | o.mask_); }
-  StatusMask& operator|=(const StatusMask& o)
-  {
+  StatusMask& operator|=(const StatusMask& o) {
     mask_ |= o.mask_;
     return *this;
   }

@@ -55,7 +55,8 @@ public:
   DDSCXX_COUNT(not_alive_count)
   DDSCXX_COUNT(alive_count_change)
   DDSCXX_COUNT(not_alive_count_change)
-  int32_t alive_count_ = 0, not_alive_count_ = 0, alive_count_change_ = 0, not_alive_count_change_ = 0;
+  int32_t alive_count_ = 0, not_alive_count_ = 0, alive_count_change_ = 0,
+          not_alive_count_change_ = 0;
 };
 
 class SampleLostStatus {

@@ -37,12 +37,15 @@ protected:
   // delegate calls it first thing in its destructor, while its dispatchers still exist.
   void close() noexcept;
 
-  virtual void dispatch_requested_deadline_missed(const dds::core::status::RequestedDeadlineMissedStatus&) = 0;
-  virtual void dispatch_requested_incompatible_qos(const dds::core::status::RequestedIncompatibleQosStatus&) = 0;
+  virtual void dispatch_requested_deadline_missed(
+      const dds::core::status::RequestedDeadlineMissedStatus&) = 0;
+  virtual void dispatch_requested_incompatible_qos(
+      const dds::core::status::RequestedIncompatibleQosStatus&) = 0;
   virtual void dispatch_sample_rejected(const dds::core::status::SampleRejectedStatus&) = 0;
   virtual void dispatch_liveliness_changed(const dds::core::status::LivelinessChangedStatus&) = 0;
   virtual void dispatch_data_available() = 0;
-  virtual void dispatch_subscription_matched(const dds::core::status::SubscriptionMatchedStatus&) = 0;
+  virtual void dispatch_subscription_matched(
+      const dds::core::status::SubscriptionMatchedStatus&) = 0;
   virtual void dispatch_sample_lost(const dds::core::status::SampleLostStatus&) = 0;
 
 private:

@@ -28,40 +28,37 @@ struct TypeSupport {
 
 namespace detail {
 
-inline core::cdr::encoding_version encoding(int xcdr_version)
-{
-  return xcdr_version == 2 ? core::cdr::encoding_version::xcdr_v2 : core::cdr::encoding_version::xcdr_v1;
+inline core::cdr::encoding_version encoding(int xcdr_version) {
+  return xcdr_version == 2 ? core::cdr::encoding_version::xcdr_v2
+                           : core::cdr::encoding_version::xcdr_v1;
 }
 
 template <typename T>
-size_t serialized_size(int v)
-{
+size_t serialized_size(int v) {
   return core::cdr::serialized_size<T>(encoding(v));
 }
 
 template <typename T>
-bool serialize(const void* sample, void* buf, size_t n, int v)
-{
+bool serialize(const void* sample, void* buf, size_t n, int v) {
   return core::cdr::serialize<T>(*static_cast<const T*>(sample), buf, n, encoding(v));
 }
 
 template <typename T>
-bool deserialize(void* sample, const void* buf, size_t n)
-{
+bool deserialize(void* sample, const void* buf, size_t n) {
   return core::cdr::deserialize<T>(*static_cast<T*>(sample), buf, n);
 }
 
 }  // namespace detail
 
 template <typename T>
-const TypeSupport& type_support()
-{
+const TypeSupport& type_support() {
   // Samples are moved through libddsc's buffers as bytes, and a zero image is a valid value.
   static_assert(std::is_trivially_copyable<T>::value && std::is_standard_layout<T>::value,
                 "topic types must be plain fixed-size images");
   static_assert(TopicTraits<T>::isKeyless(), "only keyless topic types are supported");
-  static const TypeSupport ts = {TopicTraits<T>::getTypeName(), sizeof(T), &detail::serialized_size<T>,
-                                 &detail::serialize<T>, &detail::deserialize<T>, &TopicTraits<T>::getTypeInfo,
+  static const TypeSupport ts = {TopicTraits<T>::getTypeName(), sizeof(T),
+                                 &detail::serialized_size<T>,   &detail::serialize<T>,
+                                 &detail::deserialize<T>,       &TopicTraits<T>::getTypeInfo,
                                  &TopicTraits<T>::getTypeMap};
   return ts;
 }

@@ -13,8 +13,7 @@ namespace org::eclipse::cyclonedds::core::cdr {
 
 enum class endianness { little_endian, big_endian };
 
-constexpr endianness native_endianness()
-{
+constexpr endianness native_endianness() {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   return endianness::big_endian;
 #else
@@ -25,46 +24,39 @@ constexpr endianness native_endianness()
 enum class stream_mode { unset, read, write, move };
 
 class cdr_stream {
- public:
+public:
   static constexpr size_t invalid_position = SIZE_MAX;
 
   cdr_stream(endianness end, size_t max_alignment)
-      : m_max_alignment(max_alignment), m_swap(end != native_endianness())
-  {
-  }
+      : m_max_alignment(max_alignment), m_swap(end != native_endianness()) {}
 
   // Points the stream at a buffer (null for size passes) and rewinds it.
-  void set_buffer(void* buffer, size_t size)
-  {
+  void set_buffer(void* buffer, size_t size) {
     m_buffer = static_cast<unsigned char*>(buffer);
     m_buffer_size = size;
     reset();
   }
 
-  void reset()
-  {
+  void reset() {
     m_position = 0;
     m_depth = 0;
   }
 
   // The mode decides what the generated operations may do with the buffer.
-  bool set_mode(stream_mode mode)
-  {
+  bool set_mode(stream_mode mode) {
     m_mode = mode;
     reset();
     return true;
   }
 
   // Both encodings handle final structs only: they need no member headers.
-  bool start_struct(const entity_properties& props)
-  {
+  bool start_struct(const entity_properties& props) {
     return position_valid() && props.e_ext == extensibility::ext_final;
   }
   bool finish_struct(const entity_properties&) { return position_valid(); }
 
   // Member bounds carry nothing in final types; a failed step already reported false.
-  bool start_member(entity_properties* prop)
-  {
+  bool start_member(entity_properties* prop) {
     if (prop) prop->is_present = true;
     return true;
   }
@@ -82,8 +74,7 @@ class cdr_stream {
   // the payload, writing zeros over the skipped bytes when add_zeroes is set. Returns the
   // number of bytes skipped; on an invalid position, or padding that does not fit the buffer,
   // the position becomes invalid.
-  size_t align(size_t newalignment, bool add_zeroes)
-  {
+  size_t align(size_t newalignment, bool add_zeroes) {
     if (!position_valid()) return 0;
     const size_t a = newalignment < m_max_alignment ? newalignment : m_max_alignment;
     if (a <= 1) return 0;
@@ -99,14 +90,12 @@ class cdr_stream {
   }
 
   // Whether n more bytes fit between the position and the end of the buffer.
-  bool bytes_available(size_t n) const
-  {
+  bool bytes_available(size_t n) const {
     return position_valid() && m_buffer_size >= m_position && m_buffer_size - m_position >= n;
   }
 
   // Advances over n bytes that the caller has written or read (or counts them in a size pass).
-  void incr_position(size_t n)
-  {
+  void incr_position(size_t n) {
     if (position_valid()) m_position += n;
   }
 
@@ -125,8 +114,7 @@ class cdr_stream {
   // compiler cannot prove that the copy leaves the stream's fields alone, so a position stored
   // before the copy would be read back from memory, one round trip per member.
   template <size_t A>
-  [[gnu::always_inline]] bool claim(size_t len, run& r)
-  {
+  [[gnu::always_inline]] bool claim(size_t len, run& r) {
     static_assert(A != 0 && (A & (A - 1)) == 0, "alignments are powers of two");
     const size_t skip = (0 - m_position) & (A - 1);
     if (m_buffer_size < m_position || m_buffer_size - m_position < skip + len) {
@@ -140,7 +128,7 @@ class cdr_stream {
   }
   void advance_to(size_t end) { m_position = end; }
 
- protected:
+protected:
   unsigned char* m_buffer = nullptr;
   size_t m_buffer_size = 0;
   size_t m_position = 0;
@@ -161,8 +149,7 @@ class cdr_stream {
 
 // Copies n elements of `size` bytes, reversing the bytes of each. Works on raw bytes so that
 // no swapped float ever passes through a floating-point register.
-inline void copy_swapped(void* dst, const void* src, size_t n, size_t size)
-{
+inline void copy_swapped(void* dst, const void* src, size_t n, size_t size) {
   auto* d = static_cast<unsigned char*>(dst);
   auto* s = static_cast<const unsigned char*>(src);
   for (size_t i = 0; i < n; ++i, d += size, s += size) {
@@ -198,8 +185,7 @@ constexpr size_t alignment_of = sizeof(T) < S::max_alignment ? sizeof(T) : S::ma
 // share them. Each aligns once and checks the remaining length once.
 
 template <typename S, typename T, if_primitive<T> = true>
-[[gnu::always_inline]] inline bool write(S& str, const T& first, size_t n = 1)
-{
+[[gnu::always_inline]] inline bool write(S& str, const T& first, size_t n = 1) {
   typedef T unaligned_t __attribute__((aligned(1)));
   typename S::run r;
   if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), r)) return false;
@@ -219,8 +205,7 @@ template <typename S, typename T, if_primitive<T> = true>
 }
 
 template <typename S, typename T, if_primitive<T> = true>
-[[gnu::always_inline]] inline bool read(S& str, T& first, size_t n = 1)
-{
+[[gnu::always_inline]] inline bool read(S& str, T& first, size_t n = 1) {
   typename S::run r;
   if (!str.template claim<alignment_of<S, T>>(n * sizeof(T), r)) return false;
   if (sizeof(T) == 1 || !str.swap_endianness())
@@ -232,8 +217,7 @@ template <typename S, typename T, if_primitive<T> = true>
 }
 
 template <typename S, typename T, if_primitive<T> = true>
-bool move(S& str, const T&, size_t n = 1)
-{
+bool move(S& str, const T&, size_t n = 1) {
   if (!str.position_valid()) return true;
   str.align(sizeof(T), false);
   str.incr_position(n * sizeof(T));

@@ -25,8 +25,7 @@ constexpr size_t header_size = 4;
 constexpr unsigned char id_xcdr1_le = 0x01, id_xcdr2_le = 0x07;
 
 template <typename T, typename S>
-size_t payload_size()
-{
+size_t payload_size() {
   // Every message type has a fixed encoded length: count it once per thread.
   static thread_local size_t cached = 0;
   if (cached == 0) {
@@ -43,8 +42,7 @@ size_t payload_size()
 inline size_t round_up4(size_t n) { return (n + 3) & ~size_t(3); }
 
 template <typename T, typename S>
-bool serialize_with(const T& sample, unsigned char* buf, size_t n, unsigned char id)
-{
+bool serialize_with(const T& sample, unsigned char* buf, size_t n, unsigned char id) {
   std::memset(buf, 0, header_size);
   buf[1] = id;
   S str;
@@ -55,11 +53,19 @@ bool serialize_with(const T& sample, unsigned char* buf, size_t n, unsigned char
   // Usually only the up to 3 bytes that round the sample up to a multiple of 4 follow: stored
   // one by one, without a call.
   switch (n - used) {
-    case 3: buf[used + 2] = 0; [[fallthrough]];
-    case 2: buf[used + 1] = 0; [[fallthrough]];
-    case 1: buf[used] = 0; [[fallthrough]];
-    case 0: break;
-    default: std::memset(buf + used, 0, n - used);
+    case 3:
+      buf[used + 2] = 0;
+      [[fallthrough]];
+    case 2:
+      buf[used + 1] = 0;
+      [[fallthrough]];
+    case 1:
+      buf[used] = 0;
+      [[fallthrough]];
+    case 0:
+      break;
+    default:
+      std::memset(buf + used, 0, n - used);
   }
   // Options low bits: how many padding bytes follow the payload to reach a multiple of 4.
   buf[3] = static_cast<unsigned char>((4 - used % 4) % 4);
@@ -67,8 +73,7 @@ bool serialize_with(const T& sample, unsigned char* buf, size_t n, unsigned char
 }
 
 template <typename T, typename S>
-bool deserialize_with(T& sample, const unsigned char* payload, size_t len, endianness end)
-{
+bool deserialize_with(T& sample, const unsigned char* payload, size_t len, endianness end) {
   S str(end);
   str.set_buffer(const_cast<unsigned char*>(payload), len);
   str.set_mode(stream_mode::read);
@@ -79,8 +84,7 @@ bool deserialize_with(T& sample, const unsigned char* payload, size_t len, endia
 
 // Header plus payload, rounded up to a multiple of 4; 0 if the type cannot be sized.
 template <class T>
-size_t serialized_size(encoding_version ev)
-{
+size_t serialized_size(encoding_version ev) {
   const size_t payload = ev == encoding_version::xcdr_v1
                              ? detail::payload_size<T, basic_cdr_stream>()
                              : detail::payload_size<T, xcdr_v2_stream>();
@@ -89,8 +93,7 @@ size_t serialized_size(encoding_version ev)
 
 // Encodes in the host's byte order into buf, whose n bytes must hold serialized_size<T>(ev).
 template <class T>
-bool serialize(const T& sample, void* buf, size_t n, encoding_version ev)
-{
+bool serialize(const T& sample, void* buf, size_t n, encoding_version ev) {
   if (buf == nullptr || n < detail::header_size) return false;
   auto* b = static_cast<unsigned char*>(buf);
   const bool little = native_endianness() == endianness::little_endian;
@@ -104,8 +107,7 @@ bool serialize(const T& sample, void* buf, size_t n, encoding_version ev)
 // Decodes a received sample into `sample`, which the caller has zero-filled. Accepts plain
 // XCDR1 and XCDR2 in either byte order and nothing else; every failure is a false result.
 template <class T>
-bool deserialize(T& sample, const void* buf, size_t n)
-{
+bool deserialize(T& sample, const void* buf, size_t n) {
   if (buf == nullptr || n < detail::header_size) return false;
   const auto* b = static_cast<const unsigned char*>(buf);
   // The identifier is 16 bits: 0x0000/0x0001 plain CDR, 0x0006/0x0007 plain CDR2.

@@ -7,13 +7,12 @@
 namespace org::eclipse::cyclonedds::core::cdr {
 
 class xcdr_v2_stream : public cdr_stream {
- public:
+public:
   static constexpr size_t max_alignment = 4;
 
   explicit xcdr_v2_stream(endianness end = native_endianness()) : cdr_stream(end, max_alignment) {}
 
-  bool start_consecutive(bool /*is_array*/, bool primitive)
-  {
+  bool start_consecutive(bool /*is_array*/, bool primitive) {
     if (m_depth == max_consecutive_nesting) {
       invalidate();
       return false;
@@ -45,8 +44,7 @@ class xcdr_v2_stream : public cdr_stream {
     }
   }
 
-  bool finish_consecutive()
-  {
+  bool finish_consecutive() {
     if (m_depth == 0) {
       invalidate();
       return false;
