@@ -77,13 +77,15 @@ FORMAT_SOURCES = $(filter-out %_typeinfo.hpp,$(shell git ls-files '*.cpp' '*.hpp
 
 format:
 	@EXTRA_DEBS=$(CLANG_FORMAT) scripts/setup.sh
-	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+	@echo "$(CLANG_FORMAT) -i: $(words $(FORMAT_SOURCES)) files"
+	@$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
 
 # Formatting, includes that point up the layer stack, and a build of everything (layers, module,
 # tests, benchmarks) in which every warning is an error.
 lint:
 	@EXTRA_DEBS=$(CLANG_FORMAT) scripts/setup.sh
-	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
+	@echo "$(CLANG_FORMAT) --dry-run: $(words $(FORMAT_SOURCES)) files"
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
 	scripts/check-layers
 	$(CMAKE) -S . -B build-lint -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIK_BUILD_TESTS=ON \
 	  -DDRAVIK_BUILD_BENCH=ON -DDRAVIK_BUILD_MODULE=ON -DPython_EXECUTABLE=$(CURDIR)/$(PY) \
