@@ -12,7 +12,7 @@
 namespace davazad::common {
 
 Thread::Thread(const std::string& name, int32_t cpuId)
-    : mId(0), mStarterPid(0), mName(name), mCpuId(cpuId) {}
+    : mId(0), mStarterPid(0), mEnded(false), mName(name), mCpuId(cpuId) {}
 
 Thread::~Thread() {
   if (mId != 0) {
@@ -49,6 +49,15 @@ void Thread::SetPriority(int32_t priority) {
   if (mId == 0) {
     DAVAZAD_THROW(CommonException, "Thread SetPriority error. thread not started. name:" + mName);
   }
+  // Before the lock: a thread of the parent may have held it at the fork.
+  if (StartedInAnotherProcess()) {
+    DAVAZAD_THROW(CommonException,
+                  "Thread SetPriority error. thread started in another process. name:" + mName);
+  }
+  LockGuard<Mutex> guard(mEndMutex);
+  if (mEnded) {
+    DAVAZAD_THROW(CommonException, "Thread SetPriority error. thread ended. name:" + mName);
+  }
   if (priority > 0) {
     OsHelper::Instance()->SetScheduler(SCHED_FIFO, priority, mId);
   } else {
@@ -79,6 +88,11 @@ void Thread::Wrap(Future& future) {
   } catch (const std::exception& e) {
     fault = std::string(e.what());
   } catch (...) {
+  }
+  {
+    // From here on the thread may end at any moment: SetPriority must no longer use its id.
+    LockGuard<Mutex> guard(mEndMutex);
+    mEnded = true;
   }
   // Last touch of this object's members was above; the owner may destroy it from here on.
   if (ok) {

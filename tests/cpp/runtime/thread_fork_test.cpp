@@ -61,6 +61,11 @@ TEST(ThreadAcrossFork, TheChildAbandonsThreadsStartedBeforeTheFork) {
     if (blocked->Wait(0)) return 2;    // no outcome will ever come
     if (!finished->Wait(0)) return 3;  // the one it had at the fork stays
     if (recurrent->Wait(0)) return 4;
+    try {
+      blocked->SetPriority(0);  // the id would name nothing here, or another thread
+      return 5;
+    } catch (const CommonException&) {
+    }
     blocked.reset();
     finished.reset();
     recurrent.reset();

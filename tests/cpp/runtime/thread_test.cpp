@@ -277,6 +277,29 @@ TEST(Thread, SetPriorityRefusalsSayWhy) {
   }
 }
 
+TEST(Thread, SetPriorityRefusesAThreadWhoseFunctionHasEnded) {
+  const pid_t caller = static_cast<pid_t>(syscall(SYS_gettid));
+  const Scheduling callerBefore = KernelScheduling(caller);
+  Thread ended("ended", -1);
+  ended.Run([] { return 0; });
+  ASSERT_TRUE(ended.Wait(0));
+  // The ended thread's id is free: the C library gives it (with the cached stack) to the next
+  // thread once the old one has gone, which a short pause lets happen.
+  MicroSleep(20000);
+  ParkedThread next;
+  const Scheduling nextBefore = KernelScheduling(next.Tid());
+  RecordProperty("id_reused", next.Get().GetThreadId() == ended.GetThreadId() ? "yes" : "no");
+  try {
+    ended.SetPriority(10);
+    ADD_FAILURE() << "SetPriority on an ended thread was not refused";
+  } catch (const CommonException& e) {
+    EXPECT_EQ(e.GetMessage(), "Thread SetPriority error. thread ended. name:ended");
+  }
+  // Neither the thread that now has the id nor the caller changed.
+  EXPECT_EQ(KernelScheduling(next.Tid()), nextBefore);
+  EXPECT_EQ(KernelScheduling(caller), callerBefore);
+}
+
 namespace {
 
 // Run in a child: gives up the right to real-time scheduling (a real-time priority limit of 0

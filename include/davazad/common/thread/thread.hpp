@@ -14,6 +14,7 @@
 #include "davazad/common/any.hpp"
 #include "davazad/common/exception.hpp"
 #include "davazad/common/future.hpp"
+#include "davazad/common/utility/mutex.hpp"
 
 namespace davazad::common {
 
@@ -54,8 +55,8 @@ public:
   pthread_t GetThreadId() const { return mId; }
 
   // Above 0: the FIFO real-time policy with that priority; otherwise the ordinary policy.
-  // Only for a started thread whose function is still running: the thread is detached, so
-  // its id means nothing once the function has ended.
+  // Only for a started thread whose function is still running in this process: the thread is
+  // detached, so once its function has ended its id may already name another thread.
   void SetPriority(int32_t priority);
 
 protected:
@@ -69,6 +70,10 @@ private:
 
   pthread_t mId;
   pid_t mStarterPid;
+  // Held while SetPriority acts on mId, and by the thread when its function has ended, so the
+  // thread cannot go (and its id be reused) while it is being rescheduled.
+  Mutex mEndMutex;
+  bool mEnded;
   std::string mName;
   int32_t mCpuId;
   std::function<Any()> mBody;
