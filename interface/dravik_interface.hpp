@@ -115,6 +115,8 @@ private:
     return std::static_pointer_cast<ChannelPublisher<MSG>>(p);
   }
 
+  // What the handler threads use is declared before the channels that own those threads: when
+  // construction fails, members go in reverse order, so the threads stop before it goes.
   RobotConfig config_;
   std::atomic<int32_t> control_mode_{static_cast<int32_t>(PyControlMode::PR)};
   std::atomic<uint8_t> mode_machine_{0};
@@ -124,6 +126,7 @@ private:
   DataBuffer<ImuState> imu_buffer_;
   DataBuffer<PyWirelessController> wireless_buffer_;
   DataBuffer<PyOdomState> odom_buffer_;
+  std::mutex wireless_mutex_;
   // The family's LowCmd_/LowState_ channels, typed by config_.message_type.
   std::shared_ptr<void> lowcmd_publisher_;
   std::shared_ptr<void> lowcmd_subscriber_;
@@ -134,7 +137,6 @@ private:
   std::shared_ptr<ChannelSubscriber<OdomMsg>> odom_subscriber_;
   std::shared_ptr<ChannelPublisher<OdomMsg>> odom_publisher_;
   std::shared_ptr<common::Thread> command_thread_;
-  std::mutex wireless_mutex_;
   std::vector<float> default_kp_;
   std::vector<float> default_kd_;
 };

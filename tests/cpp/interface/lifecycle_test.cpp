@@ -3,16 +3,45 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
+#include "davazad/common/exception.hpp"
 #include "interface/dravik_interface.hpp"
 #include "interface/idle_counter.hpp"
 #include "interface_test_support.hpp"
 
 using namespace davazad::robot;
+
+namespace {
+
+constexpr char kOdomTopic[] = "rt/odommodestate";
+
+// While set, creating a reader on the topic of this name fails as if the DDS library were out of
+// resources. The test executable links the binding's dds_create_reader calls to the wrapper below.
+std::atomic<const char*> refused_reader_topic{nullptr};
+
+}  // namespace
+
+extern "C" dds_entity_t __real_dds_create_reader(dds_entity_t subscriber, dds_entity_t topic,
+                                                 const dds_qos_t* qos,
+                                                 const dds_listener_t* listener);
+
+extern "C" dds_entity_t __wrap_dds_create_reader(dds_entity_t subscriber, dds_entity_t topic,
+                                                 const dds_qos_t* qos,
+                                                 const dds_listener_t* listener) {
+  const char* refused = refused_reader_topic.load();
+  char name[64] = {};
+  if (refused != nullptr && dds_get_name(topic, name, sizeof name) > 0 &&
+      std::strcmp(name, refused) == 0) {
+    return DDS_RETCODE_OUT_OF_RESOURCES;
+  }
+  return __real_dds_create_reader(subscriber, topic, qos, listener);
+}
 
 namespace {
 
@@ -76,6 +105,33 @@ TEST(Teardown, ConstructAndDestroyWhileAPeerFloods) {
     }));
     victim.reset();
   }
+  stop = true;
+  flood.join();
+}
+
+TEST(Teardown, ConstructionThatFailsWhileTheControllerHandlerRuns) {
+  // Set-up fails at the odometry reader, after the controller subscriber exists and while a
+  // peer keeps its handler busy. The half-built interface is unwound member by member; its
+  // handler threads must stop before anything they use goes (sanitizer builds make a late
+  // handler a failure).
+  auto flooder = std::make_shared<DravikInterface>(itest::kLo, RobotType::GO2, MessageType::GO2);
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    PyWirelessController pad;
+    while (!stop.load()) {
+      pad.keys = static_cast<uint16_t>(pad.keys + 1);
+      flooder->PublishWirelessController(pad);
+    }
+  });
+  refused_reader_topic = kOdomTopic;
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_THROW(std::make_shared<DravikInterface>(itest::kLo, RobotType::GO2, MessageType::GO2),
+                 davazad::common::DdsException);
+  }
+  refused_reader_topic = nullptr;
+  // The failures left the process able to build a whole interface that receives.
+  auto robot = std::make_shared<DravikInterface>(itest::kLo, RobotType::GO2, MessageType::GO2);
+  EXPECT_TRUE(test_support::WaitUntil([&] { return robot->ReadWirelessController().keys != 0; }));
   stop = true;
   flood.join();
 }
