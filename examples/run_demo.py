@@ -42,7 +42,9 @@ def main():
         t.start()
 
     controller_rc = controller.wait()
-    robot.send_signal(signal.SIGINT)
+    # SIGTERM, not SIGINT: a shell starts background commands with SIGINT ignored, and the
+    # robot would inherit that; it installs its own SIGTERM handler.
+    robot.send_signal(signal.SIGTERM)
     try:
         robot_rc = robot.wait(timeout=10)
     except subprocess.TimeoutExpired:

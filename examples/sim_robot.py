@@ -3,7 +3,8 @@
 Every step it reads the command that the controller sends, applies it to a simple motor
 model (PD torque plus feed-forward into a damped inertia) and publishes the resulting low
 state; remote-controller and odometry messages go out at a tenth of that rate. It runs until
-interrupted (Ctrl-C or SIGINT) or until --seconds have passed, printing one summary a second.
+interrupted (Ctrl-C, SIGINT or SIGTERM) or until --seconds have passed, printing one summary
+a second.
 """
 import argparse
 import math
