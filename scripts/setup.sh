@@ -12,12 +12,28 @@ missing=()
 for p in "${debs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# apt-get with the given arguments, waiting up to five minutes while another apt-get or dpkg (a
+# background upgrade, a second make target) holds a lock it needs. DPkg::Lock::Timeout waits for
+# dpkg's own locks; apt-get does not wait for its lists and archives locks, so it is run again.
+apt_get() {
+  local deadline=$((SECONDS + 300)) said="" out
+  while ! out=$(DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 "$@" 2>&1); do
+    if ! grep -q 'Could not get lock' <<< "$out" || [ $SECONDS -ge $deadline ]; then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    [ -n "$said" ] || echo "setup: another apt-get holds its lock; waiting for it" >&2
+    said=1
+    sleep 3
+  done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}"
 fi
 
 venv=.venv
