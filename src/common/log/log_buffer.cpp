@@ -50,4 +50,8 @@ bool LogBlockBuffer::Empty() {
   return LogBuffer::Empty();
 }
 
+void LogBlockBuffer::LockForFork() { mMutex.Lock(); }
+
+void LogBlockBuffer::UnlockAfterFork() { mMutex.Unlock(); }
+
 }  // namespace davazad::common

@@ -3,6 +3,8 @@
 
 #include "davazad/common/log/log_initor.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -23,14 +25,44 @@ namespace {
 
 constexpr const char* kDefaultConfFile = "default_logconf.json";
 
-// Serialises GetLogger, LogInit and LogFinal. Never destroyed, so it outlives every exit handler.
-Mutex& LogMutex() {
-  static Mutex* mutex = new Mutex();
-  return *mutex;
-}
-
 // Destroyed at process exit, which writes out what the stores still hold.
 std::shared_ptr<LogInitor> gLogInitor;
+
+Mutex& LogMutex();
+
+// fork() while the log system is in use: every lock of it is taken before the fork, so that
+// none is held in the child by a thread the child lacks, and released on both sides after it.
+void LockLogForFork() {
+  LogMutex().Lock();
+  if (gLogInitor) {
+    gLogInitor->LockForFork();
+  }
+}
+
+void UnlockLogInParent() {
+  if (gLogInitor) {
+    gLogInitor->UnlockAfterFork(false);
+  }
+  LogMutex().Unlock();
+}
+
+void UnlockLogInChild() {
+  if (gLogInitor) {
+    gLogInitor->UnlockAfterFork(true);
+  }
+  LogMutex().Unlock();
+}
+
+// Serialises GetLogger, LogInit and LogFinal. Never destroyed, so it outlives every exit handler.
+// The fork handlers are registered with it, before any store exists.
+Mutex& LogMutex() {
+  static Mutex* mutex = [] {
+    Mutex* created = new Mutex();
+    pthread_atfork(LockLogForFork, UnlockLogInParent, UnlockLogInChild);
+    return created;
+  }();
+  return *mutex;
+}
 
 const Any* FindMember(const AnyMap& object, const char* key) {
   const auto it = object.find(key);
@@ -184,6 +216,7 @@ void LogInitor::InitLogger() {
         break;
     }
     stores[policy->mName] = store;
+    mStores.push_back(store);
   }
 
   for (const std::shared_ptr<LogPolicy>& policy : mPolicies) {
@@ -215,6 +248,19 @@ Logger* LogInitor::GetLogger(const std::string& name) const {
 void LogInitor::Final() {
   for (auto& entry : mLoggers) {
     entry.second.reset();
+  }
+  mStores.clear();
+}
+
+void LogInitor::LockForFork() {
+  for (const std::shared_ptr<LogStore>& store : mStores) {
+    store->LockForFork();
+  }
+}
+
+void LogInitor::UnlockAfterFork(bool inChild) {
+  for (auto it = mStores.rbegin(); it != mStores.rend(); ++it) {
+    (*it)->UnlockAfterFork(inChild);
   }
 }
 

@@ -13,7 +13,26 @@ LogStore::~LogStore() {
   mWriter.reset();
 }
 
-void LogStore::Append(const std::string& text) { mWriter->Write(text); }
+void LogStore::Append(const std::string& text) {
+  if (!mInherited) {
+    mWriter->Write(text);
+  }
+}
+
+void LogStore::LockForFork() {
+  if (mWriter) {
+    mWriter->LockForFork();
+  }
+}
+
+void LogStore::UnlockAfterFork(bool inChild) {
+  if (inChild) {
+    mInherited = true;
+  }
+  if (mWriter) {
+    mWriter->UnlockAfterFork(inChild);
+  }
+}
 
 LogStdoutStore::LogStdoutStore() : LogStore(std::make_shared<LogStdoutWriter>()) {}
 

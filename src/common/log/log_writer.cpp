@@ -23,17 +23,21 @@ void LogDirectWriter::Write(const std::string& text) {
   }
 }
 
+void LogDirectWriter::LockForFork() { mMutex.Lock(); }
+
+void LogDirectWriter::UnlockAfterFork(bool /*inChild*/) { mMutex.Unlock(); }
+
 LogStdoutWriter::LogStdoutWriter() : LogDirectWriter(1) {}
 
 LogStderrWriter::LogStderrWriter() : LogDirectWriter(2) {}
 
 LogBufferWriter::LogBufferWriter(std::shared_ptr<LogKeeper> keeper)
-    : mBuffer(std::make_shared<LogBuffer>()), mKeeper(std::move(keeper)) {}
+    : mBuffer(std::make_shared<LogBuffer>()), mKeeper(std::move(keeper)), mInherited(false) {}
 
 LogBufferWriter::~LogBufferWriter() {
   LockGuard<Mutex> guard(mMutex);
   std::string text;
-  if (mBuffer->Get(text)) {
+  if (!mInherited && mBuffer->Get(text)) {
     mKeeper->Append(text, false);
   }
 }
@@ -51,11 +55,21 @@ void LogBufferWriter::Write(const std::string& text) {
   }
 }
 
+void LogBufferWriter::LockForFork() { mMutex.Lock(); }
+
+void LogBufferWriter::UnlockAfterFork(bool inChild) {
+  if (inChild) {
+    mInherited = true;
+  }
+  mMutex.Unlock();
+}
+
 LogAsyncBufferWriter::LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper)
     : mRunning(true),
       mCpuId(keeper->GetStorePolicy()->mCpuId),
       mBuffer(std::make_shared<LogBlockBuffer>()),
-      mKeeper(std::move(keeper)) {
+      mKeeper(std::move(keeper)),
+      mInherited(false) {
   // The thread pins itself rather than being started on the CPU: a thread whose pinning
   // fails never runs its function, and the records would stay in memory until the end.
   mThread = CreateRecurrentThreadEx(
@@ -65,7 +79,11 @@ LogAsyncBufferWriter::LogAsyncBufferWriter(std::shared_ptr<LogKeeper> keeper)
 
 LogAsyncBufferWriter::~LogAsyncBufferWriter() {
   mRunning = false;
+  // In a forked child this returns at once: the thread stayed in the parent.
   mThread->Wait(0);
+  if (mInherited) {
+    return;
+  }
   DoWrite();
   // A pending text written just now leaves the records collected behind it in the buffer;
   // they are written too rather than lost with the writer.
@@ -75,6 +93,19 @@ LogAsyncBufferWriter::~LogAsyncBufferWriter() {
 }
 
 void LogAsyncBufferWriter::Write(const std::string& text) { mBuffer->Append(text); }
+
+void LogAsyncBufferWriter::LockForFork() {
+  mWriteMutex.Lock();
+  mBuffer->LockForFork();
+}
+
+void LogAsyncBufferWriter::UnlockAfterFork(bool inChild) {
+  if (inChild) {
+    mInherited = true;
+  }
+  mBuffer->UnlockAfterFork();
+  mWriteMutex.Unlock();
+}
 
 void LogAsyncBufferWriter::WriterPeriod() {
   if (mCpuId >= 0) {
@@ -90,6 +121,7 @@ void LogAsyncBufferWriter::WriterPeriod() {
 }
 
 void LogAsyncBufferWriter::DoWrite() {
+  LockGuard<Mutex> guard(mWriteMutex);
   if (mPending.empty()) {
     std::string text;
     if (mBuffer->Get(text) && !mKeeper->Append(text, mRunning)) {

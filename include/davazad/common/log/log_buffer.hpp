@@ -43,6 +43,10 @@ public:
   bool Get(std::string& out) override;
   bool Empty() override;
 
+  // The log system's fork() handlers hold the buffer's lock across the fork.
+  void LockForFork();
+  void UnlockAfterFork();
+
 private:
   Mutex mMutex;
 };

@@ -41,6 +41,10 @@ public:
   // Releases every logger (and with them the stores).
   void Final();
 
+  // Around fork(), under the process-wide log mutex: every store's locks.
+  void LockForFork();
+  void UnlockAfterFork(bool inChild);
+
   // What the configuration gave, in parse order.
   const std::vector<std::shared_ptr<LogPolicy>>& GetPolicies() const { return mPolicies; }
   const std::vector<std::shared_ptr<LogStorePolicy>>& GetStorePolicies() const {
@@ -57,6 +61,8 @@ private:
   std::vector<std::shared_ptr<LogPolicy>> mPolicies;
   std::vector<std::shared_ptr<LogStorePolicy>> mStorePolicies;
   std::map<std::string, std::shared_ptr<Logger>> mLoggers;
+  // Every store that was built, once each (several loggers may share one).
+  std::vector<std::shared_ptr<LogStore>> mStores;
 };
 
 }  // namespace davazad::common

@@ -17,11 +17,21 @@ public:
   virtual ~LogStore();
   virtual void Append(const std::string& text);
 
+  // Around fork(): the writer's locks (see LogWriter::LockForFork). A forked child writes
+  // nothing through a store of its parent: the records it holds are the parent's, and the
+  // child has no writer thread.
+  void LockForFork();
+  void UnlockAfterFork(bool inChild);
+  // True in a forked child for a store that its parent built.
+  bool IsInherited() const { return mInherited; }
+
 protected:
   explicit LogStore(std::shared_ptr<LogWriter> writer);
 
 private:
   std::shared_ptr<LogWriter> mWriter;
+  // Set only in a forked child's fork handler, before the child has other threads.
+  bool mInherited = false;
 };
 
 class LogStdoutStore : public LogStore {

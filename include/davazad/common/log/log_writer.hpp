@@ -20,6 +20,13 @@ class LogWriter {
 public:
   virtual ~LogWriter() = default;
   virtual void Write(const std::string& text) = 0;
+
+  // The log system's fork() handlers: LockForFork takes every lock of the writer before the
+  // fork, so that no thread holds one in the child, and UnlockAfterFork releases them on both
+  // sides. In the child a file writer then never writes what it holds: those are the parent's
+  // records, which the parent writes itself.
+  virtual void LockForFork() = 0;
+  virtual void UnlockAfterFork(bool inChild) = 0;
 };
 
 // Writes each record at once, whole, to a file descriptor (not through the buffered streams).
@@ -28,6 +35,8 @@ public:
   explicit LogDirectWriter(int32_t fd);
 
   void Write(const std::string& text) override;
+  void LockForFork() override;
+  void UnlockAfterFork(bool inChild) override;
 
 private:
   Mutex mMutex;
@@ -52,11 +61,15 @@ public:
   ~LogBufferWriter() override;
 
   void Write(const std::string& text) override;
+  void LockForFork() override;
+  void UnlockAfterFork(bool inChild) override;
 
 private:
   std::shared_ptr<LogBuffer> mBuffer;
   std::shared_ptr<LogKeeper> mKeeper;
   Mutex mMutex;
+  // Set in a forked child, under mMutex: the destructor writes nothing.
+  bool mInherited;
 };
 
 // Collects records; a "logWriter" thread writes them to the log file once per write interval,
@@ -68,6 +81,8 @@ public:
   ~LogAsyncBufferWriter() override;
 
   void Write(const std::string& text) override;
+  void LockForFork() override;
+  void UnlockAfterFork(bool inChild) override;
   // One period of the writer thread: the pending text of a failed write first, else the buffer.
   void DoWrite();
 
@@ -80,9 +95,14 @@ private:
   // cleared only by the writer thread.
   int32_t mCpuId;
   std::string mPending;
-  std::shared_ptr<LogBuffer> mBuffer;
+  std::shared_ptr<LogBlockBuffer> mBuffer;
   std::shared_ptr<LogKeeper> mKeeper;
   std::shared_ptr<Thread> mThread;
+  // Held through DoWrite, so that a fork never finds the pending text or the keeper half
+  // changed by the writer thread.
+  Mutex mWriteMutex;
+  // Set in a forked child, which has no writer thread: the destructor writes nothing.
+  bool mInherited;
 };
 
 }  // namespace davazad::common

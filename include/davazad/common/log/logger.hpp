@@ -21,10 +21,12 @@ public:
 
   // Writes one record "[time] [LEVEL] [pid] [tid] " followed by the arguments, back to back,
   // floating-point values fixed with six decimals, and a line feed; only when level is at most
-  // the logger's level and the logger has a store.
+  // the logger's level and the logger has a store. Nothing is formatted for a store inherited
+  // through fork(): the time of a record is read under the C library's time-zone lock, which a
+  // thread of the parent may have held at the fork.
   template <typename... Args>
   void Log(int32_t level, Args&&... args) const {
-    if (level > mLevel || !mStore) {
+    if (level > mLevel || !mStore || mStore->IsInherited()) {
       return;
     }
     std::ostringstream out;
