@@ -1,11 +1,13 @@
 // The interface class, its factories and the module-level builders. Every call keeps the
 // interpreter lock: the interface's own threads never enter Python, so holding it while a
-// constructor sets up channels or a destructor joins the command thread cannot deadlock.
+// constructor sets up channels or a destructor joins the command thread cannot deadlock. Every
+// method refuses an interface that a forked child inherited.
 #include "registration.hpp"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <pybind11/stl.h>
 
@@ -39,6 +41,24 @@ MessageType DefaultFamily(RobotType robot_type) {
   return davazad::robot::ModelOf(robot_type).message_type;
 }
 
+// A method of the class that first refuses an interface inherited through fork(), before the
+// method takes any lock (a thread of the parent may have held one at the fork).
+template <class R, class... A>
+auto InCreatorProcess(R (DravikInterface::*method)(A...)) {
+  return [method](DravikInterface& self, A... args) -> R {
+    self.RequireCreatorProcess();
+    return (self.*method)(std::forward<A>(args)...);
+  };
+}
+
+template <class R, class... A>
+auto InCreatorProcess(R (DravikInterface::*method)(A...) const) {
+  return [method](const DravikInterface& self, A... args) -> R {
+    self.RequireCreatorProcess();
+    return (self.*method)(std::forward<A>(args)...);
+  };
+}
+
 std::shared_ptr<DravikInterface> CreateRobotWithConfig(const std::string& network_interface,
                                                        const RobotConfig& config) {
   return std::make_shared<DravikInterface>(network_interface, config);
@@ -51,26 +71,28 @@ void RegisterInterfaceClass(py::module_& m) {
       .def(py::init<const std::string&, RobotType, MessageType>())
       .def(py::init<const std::string&, const RobotConfig&>())
       .def(py::init<const std::string&, RobotType, MessageType, int>())
-      .def("read_low_state", &DravikInterface::ReadLowState)
-      .def("read_wireless_controller", &DravikInterface::ReadWirelessController)
-      .def("read_odom_state", &DravikInterface::ReadOdomState)
-      .def("write_low_command", &DravikInterface::WriteLowCommand)
-      .def("set_control_mode", &DravikInterface::SetControlMode)
-      .def("get_control_mode", &DravikInterface::GetControlMode)
-      .def("publish_low_state", &DravikInterface::PublishLowState, py::arg("state"),
-           "Publish low state for simulation bridge")
-      .def("read_incoming_command", &DravikInterface::ReadIncomingCommand,
+      .def("read_low_state", InCreatorProcess(&DravikInterface::ReadLowState))
+      .def("read_wireless_controller", InCreatorProcess(&DravikInterface::ReadWirelessController))
+      .def("read_odom_state", InCreatorProcess(&DravikInterface::ReadOdomState))
+      .def("write_low_command", InCreatorProcess(&DravikInterface::WriteLowCommand))
+      .def("set_control_mode", InCreatorProcess(&DravikInterface::SetControlMode))
+      .def("get_control_mode", InCreatorProcess(&DravikInterface::GetControlMode))
+      .def("publish_low_state", InCreatorProcess(&DravikInterface::PublishLowState),
+           py::arg("state"), "Publish low state for simulation bridge")
+      .def("read_incoming_command", InCreatorProcess(&DravikInterface::ReadIncomingCommand),
            "Read incoming motor command from control system (for simulation)")
-      .def("publish_wireless_controller", &DravikInterface::PublishWirelessController,
-           py::arg("controller"), "Publish wireless controller state (for simulation)")
-      .def("publish_odom_state", &DravikInterface::PublishOdomState, py::arg("odom"),
+      .def("publish_wireless_controller",
+           InCreatorProcess(&DravikInterface::PublishWirelessController), py::arg("controller"),
+           "Publish wireless controller state (for simulation)")
+      .def("publish_odom_state", InCreatorProcess(&DravikInterface::PublishOdomState),
+           py::arg("odom"),
            "Publish base odometry (SportModeState on rt/odommodestate, for simulation)")
-      .def("create_zero_command", &DravikInterface::CreateZeroCommand)
-      .def("get_default_kp", &DravikInterface::GetDefaultKp)
-      .def("get_default_kd", &DravikInterface::GetDefaultKd)
-      .def("get_config", &DravikInterface::GetConfig)
-      .def("get_num_motors", &DravikInterface::GetNumMotors)
-      .def("get_robot_name", &DravikInterface::GetRobotName)
+      .def("create_zero_command", InCreatorProcess(&DravikInterface::CreateZeroCommand))
+      .def("get_default_kp", InCreatorProcess(&DravikInterface::GetDefaultKp))
+      .def("get_default_kd", InCreatorProcess(&DravikInterface::GetDefaultKd))
+      .def("get_config", InCreatorProcess(&DravikInterface::GetConfig))
+      .def("get_num_motors", InCreatorProcess(&DravikInterface::GetNumMotors))
+      .def("get_robot_name", InCreatorProcess(&DravikInterface::GetRobotName))
       .def_static("create_g1", &DravikInterface::CreateG1, py::arg("network_interface"),
                   py::arg("message_type") = DefaultFamily(RobotType::G1))
       .def_static("create_h1", &DravikInterface::CreateH1, py::arg("network_interface"),

@@ -2,6 +2,8 @@
 
 #include "interface/dravik_interface.hpp"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <sstream>
 
@@ -22,7 +24,7 @@ DravikInterface::DravikInterface(const std::string& network_interface, RobotType
                                                      MakeRobotName(robot_type, message_type))) {}
 
 DravikInterface::DravikInterface(const std::string& network_interface, const RobotConfig& config)
-    : config_(config) {
+    : config_(config), creator_pid_(getpid()) {
   // Both checks come before any DDS entity exists.
   RequireMotorCapacity(config_);
   InitializeDefaultGains();
@@ -41,6 +43,12 @@ DravikInterface::~DravikInterface() {
   odom_subscriber_.reset();
   odom_publisher_.reset();
   // The remaining subscriber is released with the members, before the buffers it writes.
+}
+
+void DravikInterface::RequireCreatorProcess() const {
+  if (getpid() != creator_pid_) {
+    ThrowForkedChildError();
+  }
 }
 
 std::shared_ptr<DravikInterface> DravikInterface::CreateG1(const std::string& network_interface,

@@ -2,6 +2,8 @@
 // One robot (or one simulated robot) over DDS: the 500 Hz command writer, the receive handlers
 // with their latest-value buffers, and the publishers a simulation bridge uses.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -81,6 +83,12 @@ public:
   std::string GetRobotName() const { return config_.name; }
   RobotConfig GetConfig() const { return config_; }
 
+  // Throws DdsException, with the way out, in a process forked from the one that made this
+  // interface: its threads and DDS entities stayed there, so no call can do what it says, and
+  // a lock of it may have been held by a thread of that process at the fork. Callers check
+  // before anything else (the Python methods do).
+  void RequireCreatorProcess() const;
+
 private:
   using HgLowCmd = HgFamily::LowCmd;
   using HgLowState = HgFamily::LowState;
@@ -118,6 +126,7 @@ private:
   // What the handler threads use is declared before the channels that own those threads: when
   // construction fails, members go in reverse order, so the threads stop before it goes.
   RobotConfig config_;
+  pid_t creator_pid_;
   std::atomic<int32_t> control_mode_{static_cast<int32_t>(PyControlMode::PR)};
   std::atomic<uint8_t> mode_machine_{0};
   DataBuffer<MotorState> motor_state_buffer_;

@@ -49,22 +49,36 @@ def leave_alone():
     pass
 
 
-def touch_and_drop():
-    """Uses the inherited interface, then releases it before exit."""
+# Arguments for every method of the class; test_fork.py checks that no method is missing here.
+METHOD_ARGUMENTS = {
+    "read_low_state": (), "read_wireless_controller": (), "read_odom_state": (),
+    "read_incoming_command": (), "write_low_command": (command(0.5),),
+    "set_control_mode": (di.ControlMode.AB,), "get_control_mode": (),
+    "publish_low_state": (low_state(CHILD_STATE),),
+    "publish_wireless_controller": (di.WirelessController(),), "publish_odom_state": (di.OdomState(),),
+    "create_zero_command": (), "get_default_kp": (), "get_default_kd": (), "get_config": (),
+    "get_num_motors": (), "get_robot_name": (),
+}
+
+
+def call_every_method():
+    """Calls every method of the inherited interface, reports the one refusal they all give, checks
+    that what touches no interface still works, then releases the interface."""
     global robot
-    robot.read_low_state()
-    robot.write_low_command(command(0.5))
-    robot.set_control_mode(di.ControlMode.AB)
-    robot.publish_low_state(di.LowState(29))
-    robot.publish_wireless_controller(di.WirelessController())
+    refusals = set()
+    for name, args in METHOD_ARGUMENTS.items():
+        try:
+            result = getattr(robot, name)(*args)
+        except RuntimeError as e:
+            refusals.add(str(e))
+        else:
+            raise AssertionError(f"{name} returned {result!r} in the child")
+    assert len(refusals) == 1, refusals
+    print(f"child refused: {refusals.pop()}", flush=True)
+    assert di.G1_HG_CONFIG.num_motors == di.G1_NUM_MOTOR == 29
+    assert len(di.MotorCommand(29).kp) == 29 and di.RobotType.G1 == di.RobotType(0)
     robot = None
     gc.collect()
-
-
-def publish_states():
-    """Publishes through the inherited interface, as fast as it can."""
-    for _ in range(1000):
-        robot.publish_low_state(low_state(CHILD_STATE))
 
 
 def create_interface():
@@ -78,7 +92,7 @@ def create_interface():
     print("child worked", flush=True)
 
 
-CHILD_ACTIONS = {f.__name__: f for f in (leave_alone, touch_and_drop, publish_states, create_interface)}
+CHILD_ACTIONS = {f.__name__: f for f in (leave_alone, call_every_method, create_interface)}
 
 
 # ---- how the child is made ---------------------------------------------------------------
@@ -139,7 +153,7 @@ def next_event(events, publish):
 
 
 def observed_os_fork(action):
-    """The child's publications must not cost the parent its later ones at a peer that saw them."""
+    """What the child does must not cost the parent its later publications at a peer."""
     spawn = multiprocessing.get_context("spawn")
     events = spawn.Queue()
     observer = spawn.Process(target=observe, args=(events,))

@@ -44,14 +44,14 @@ def run_scenario(scenario, action):
 CASES = [
     # the inherited interface is released while the child's interpreter finalizes
     ("os.fork", "leave_alone", None),
-    # reads, stores a command, publishes (dropped: the writer is the parent's), releases it
-    ("os.fork", "touch_and_drop", None),
+    # every method of the inherited interface refuses; then it is released
+    ("os.fork", "call_every_method", REFUSED),
     ("os.fork", "create_interface", REFUSED),
-    # a peer that received the child's samples would take the parent's next ones for old ones
-    ("observed-os.fork", "publish_states", None),
+    # the child's attempts to publish leave the parent's samples to a peer intact
+    ("observed-os.fork", "call_every_method", REFUSED),
     # multiprocessing with a start method
     ("fork", "create_interface", REFUSED),
-    ("fork", "touch_and_drop", None),
+    ("fork", "call_every_method", REFUSED),
     ("spawn", "create_interface", "child worked"),
     ("forkserver", "create_interface", "child worked"),
     # forked before the parent makes its interface
@@ -68,3 +68,12 @@ def test_child_exits_and_parent_keeps_sending(scenario, action, child_says):
     else:
         assert len(said) == 1 and re.fullmatch(child_says, said[0]), out
     assert "parent works" in out
+
+
+def test_the_child_scenarios_call_every_method():
+    import dravik_interface as di
+    import fork_scenarios
+
+    methods = {name for name, value in vars(di.DravikInterface).items()
+               if not name.startswith("_") and not isinstance(value, staticmethod)}
+    assert methods == set(fork_scenarios.METHOD_ARGUMENTS)

@@ -53,6 +53,8 @@ std::string EscapeXml(const std::string& text) {
 
 }  // namespace
 
+void ThrowForkedChildError() { DAVAZAD_THROW(common::DdsException, kForkedChildError); }
+
 std::string MakeNetworkInterfaceConfig(const std::string& networkInterface) {
   if (networkInterface.empty()) {
     return std::string();
@@ -107,7 +109,7 @@ std::shared_ptr<common::DdsFactoryModel> ChannelFactory::GetInitedModel() {
 
 void ChannelFactory::RefuseInheritedModel() const {
   if (mInited && mInitPid != getpid()) {
-    DAVAZAD_THROW(common::DdsException, kForkedChildError);
+    ThrowForkedChildError();
   }
 }
 

@@ -28,6 +28,11 @@ namespace davazad::robot {
 // name an interface.
 std::string MakeNetworkInterfaceConfig(const std::string& networkInterface);
 
+// The refusal of DDS use in a process forked from one that already uses DDS: DdsException whose
+// message names the way out (the "spawn" or "forkserver" start method, or interfaces made only
+// after forking).
+[[noreturn]] void ThrowForkedChildError();
+
 // How long CreateSendChannel waits after creating a writer (100 ms).
 constexpr uint64_t kWriterMatchPauseMicrosec = 100000;
 

@@ -1,0 +1,52 @@
+"""Program for test_log_fork.py: a parent with one interface, whose state reader a flooding peer
+keeps dropping samples (so the parent logs), makes children with os.fork() that exit at once.
+
+Run as `log_fork_scenario.py <children>` with an interpreter beside which a default_logconf.json
+lies. Prints the parent's process id and how many children hung (each is killed after a time
+limit), then exits normally, which writes out what the parent's log stores hold.
+"""
+import os
+import sys
+import time
+
+import dravik_interface as di
+from conftest import NETWORK_INTERFACE as LO, wait_until
+
+CHILD_TIMEOUT = 10.0
+
+# Global, as a program's would be: a child releases it only while its interpreter finalizes.
+robot = None
+
+
+def exit_status(pid):
+    """The child's exit code, or None when it had not exited within CHILD_TIMEOUT (killed then)."""
+    deadline = time.monotonic() + CHILD_TIMEOUT
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+        time.sleep(0.002)
+    os.kill(pid, 9)
+    os.waitpid(pid, 0)
+    return None
+
+
+def main(children):
+    global robot
+    robot = di.DravikInterface.create_g1(LO)
+    print(f"parent pid {os.getpid()}", flush=True)
+    # The flood has reached the reader: from here on its one-entry queue drops samples.
+    assert wait_until(lambda: robot.read_low_state().imu.quat[0]) == 1.0, "no state from the flooder"
+    hung = failed = 0
+    for _ in range(children):
+        pid = os.fork()
+        if pid == 0:
+            sys.exit(0)
+        status = exit_status(pid)
+        hung += status is None
+        failed += status not in (None, 0)
+    print(f"children hung {hung} failed {failed}", flush=True)
+
+
+if __name__ == "__main__":
+    main(int(sys.argv[1]))

@@ -1,0 +1,64 @@
+"""The log system across os.fork(), in the program shape that used to hang: logging configured
+beside the interpreter, a peer flooding the parent so that it logs dropped samples, and children
+that exit at once. No child may hang, and the parent's records are in its log file once.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import sysconfig
+from pathlib import Path
+
+import pytest
+
+from conftest import WAIT_LIMIT
+
+pytestmark = pytest.mark.usefixtures("loopback_only")
+
+HERE = Path(__file__).resolve().parent
+CHILDREN = 150
+FLOOD = """
+import dravik_interface as di
+robot = di.DravikInterface.create_g1("lo")
+state = di.LowState(29)
+state.imu.quat = [1.0, 0.0, 0.0, 0.0]
+while True:
+    robot.publish_low_state(state)
+"""
+
+
+@pytest.fixture(scope="module")
+def private_python(tmp_path_factory):
+    """An interpreter binary of its own (a venv made with --copies), so that a
+    default_logconf.json can lie beside it; it imports the module from the test's environment."""
+    venv = tmp_path_factory.mktemp("logging") / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--copies", "--without-pip", str(venv)], check=True)
+    return venv / "bin" / "python"
+
+
+@pytest.mark.parametrize("store", ["FILE", "ASYNCFILE"])
+def test_children_exit_and_the_parents_records_are_written_once(private_python, tmp_path, store):
+    log = tmp_path / "parent.LOG"
+    conf = {"Policy": {"/": {"Level": "ALL", "Store": "s"}},
+            "Store": {"s": {"Type": store, "FileName": str(log), "FileWriteInter": 2000}}}
+    (private_python.parent / "default_logconf.json").write_text(json.dumps(conf))
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([sysconfig.get_paths()["purelib"], str(HERE)]))
+    # The flooder runs on the test's own interpreter, which has no log configuration.
+    flooder = subprocess.Popen([sys.executable, "-c", FLOOD], stdout=subprocess.DEVNULL)
+    try:
+        run = subprocess.run([str(private_python), str(HERE / "log_fork_scenario.py"), str(CHILDREN)],
+                             cwd=HERE, env=env, capture_output=True, text=True,
+                             timeout=WAIT_LIMIT + CHILDREN * 12)
+    finally:
+        flooder.kill()
+        flooder.wait()
+    assert run.returncode == 0, run.stdout + run.stderr
+    assert "children hung 0 failed 0" in run.stdout, run.stdout + run.stderr
+    parent = re.search(r"parent pid (\d+)", run.stdout).group(1)
+
+    records = log.read_text().splitlines()
+    pids = {re.match(r"\[[^]]*\] \[\w+\] \[(\d+)\]", line).group(1) for line in records}
+    assert pids == {parent}, "a child wrote to the parent's log"
+    assert sum("Dds model inited default" in line for line in records) == 1
+    assert any("evicted" in line for line in records), "the flood made the parent log nothing"
