@@ -1,11 +1,16 @@
 // Entity lifetimes: releasing a reader's last reference ends its listener calls (a running one
-// finishes first), QoS reaches the library, and what the library reports besides data.
+// finishes first), inherited entities in a forked child, QoS reaches the library, and what the
+// library reports besides data.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <memory>
 
 #include "ddscxx_test_support.hpp"
 
@@ -255,6 +260,40 @@ TEST(Topics, TwoOfTheSameNameAndTypeCoexist) {
   const auto got = collector.wait_for(1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].lx, 2.5f);
+}
+
+TEST(Fork, AnInheritedWriterRefusesToWriteAndIsLeftToTheParent) {
+  // A forked child's sample would go out under the parent's writer identity and sequence
+  // numbers, and a peer would then take the parent's next samples for old ones.
+  Fixture f;
+  Collector<Msg> collector;
+  dds::sub::DataReader<Msg> reader(f.sub, f.topic, reader_qos());
+  attach(reader, &collector);
+  auto writer = std::make_unique<dds::pub::DataWriter<Msg>>(f.pub, f.topic, writer_qos(1));
+  ASSERT_TRUE(wait_matched(*writer));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int code = 1;
+    try {
+      writer->write(Msg());
+    } catch (const dds::core::PreconditionNotMetError&) {
+      code = 0;
+    }
+    writer.reset();  // not deleted in the library: the entity is the parent's
+    _exit(code);
+  }
+  int status = -1;
+  for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!WIFEXITED(status)) kill(pid, SIGKILL);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  Msg m;
+  m.lx = 1.5f;
+  writer->write(m);
+  const auto got = collector.wait_for(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].lx, 1.5f);
 }
 
 TEST(Qos, PoliciesReachTheLibraryAndUnsetOnesKeepItsDefaults) {
