@@ -7,28 +7,13 @@ limit), then exits normally, which writes out what the parent's log stores hold.
 """
 import os
 import sys
-import time
 
 import dravik_interface as di
 from conftest import NETWORK_INTERFACE as LO, wait_until
-
-CHILD_TIMEOUT = 10.0
+from fork_scenarios import wait_for_child
 
 # Global, as a program's would be: a child releases it only while its interpreter finalizes.
 robot = None
-
-
-def exit_status(pid):
-    """The child's exit code, or None when it had not exited within CHILD_TIMEOUT (killed then)."""
-    deadline = time.monotonic() + CHILD_TIMEOUT
-    while time.monotonic() < deadline:
-        done, status = os.waitpid(pid, os.WNOHANG)
-        if done:
-            return os.waitstatus_to_exitcode(status)
-        time.sleep(0.002)
-    os.kill(pid, 9)
-    os.waitpid(pid, 0)
-    return None
 
 
 def main(children):
@@ -42,9 +27,10 @@ def main(children):
         pid = os.fork()
         if pid == 0:
             sys.exit(0)
-        status = exit_status(pid)
-        hung += status is None
-        failed += status not in (None, 0)
+        try:
+            failed += wait_for_child(pid) != 0
+        except AssertionError:   # it hung, and was killed
+            hung += 1
     print(f"children hung {hung} failed {failed}", flush=True)
 
 

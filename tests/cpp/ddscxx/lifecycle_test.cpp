@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <memory>
 
 #include "ddscxx_test_support.hpp"
+#include "test_support/child_process.hpp"
 
 using namespace ddscxx_test;
 using namespace dds::core::policy;
@@ -282,12 +281,7 @@ TEST(Fork, AnInheritedWriterRefusesToWriteAndIsLeftToTheParent) {
     writer.reset();  // not deleted in the library: the entity is the parent's
     _exit(code);
   }
-  int status = -1;
-  for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!WIFEXITED(status)) kill(pid, SIGKILL);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(test_support::WaitForChild(pid), 0);
   Msg m;
   m.lx = 1.5f;
   writer->write(m);

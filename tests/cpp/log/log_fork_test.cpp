@@ -2,13 +2,10 @@
 // a lock those threads held, and never write the parent's records, nor their own, into the
 // parent's log files.
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,6 +18,7 @@
 #include "davazad/common/log/logger.hpp"
 #include "davazad/common/utility/time_helper.hpp"
 #include "log_test_util.hpp"
+#include "test_support/child_process.hpp"
 
 namespace davazad::common {
 namespace {
@@ -31,20 +29,6 @@ using dravik_test::WriteAll;
 
 constexpr int kChildren = 150;
 constexpr int kLoggingThreads = 3;
-
-// Exit status of a child, or -1 when it had not exited within 10 s (it is killed then).
-int WaitForChild(pid_t pid) {
-  for (int i = 0; i < 1000; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    }
-    MicroSleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
 
 class LogAcrossFork : public testing::TestWithParam<const char*> {};
 
@@ -80,7 +64,7 @@ TEST_P(LogAcrossFork, ChildrenExitAndTheParentsRecordsAreWrittenOnce) {
       logger->Log(LOG_WARNING, "record of the child");
       std::exit(0);  // the normal exit: the log system is torn down as at any process end
     }
-    const int status = WaitForChild(pid);
+    const int status = test_support::WaitForChild(pid);
     hung += status == -1;
     failed += status != 0 && status != -1;
   }

@@ -2,8 +2,6 @@
 // or destroying them there must return; the parent's threads run on untouched.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,28 +11,19 @@
 #include "davazad/common/thread/recurrent_thread.hpp"
 #include "davazad/common/thread/thread.hpp"
 #include "davazad/common/utility/time_helper.hpp"
+#include "test_support/child_process.hpp"
 
 using namespace davazad::common;
 
 namespace {
 
-// Runs child() in a forked child; its exit code, or -1 when it had not exited after 10 s (it
-// is killed then).
+// Runs child() in a forked child; its exit code, or -1 when it hung (see WaitForChild).
 int RunInChild(const std::function<int()>& child) {
   const pid_t pid = fork();
   if (pid == 0) {
     _exit(child());
   }
-  for (int i = 0; i < 1000; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    }
-    MicroSleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
+  return test_support::WaitForChild(pid);
 }
 
 }  // namespace
