@@ -18,13 +18,18 @@ pytestmark = pytest.mark.usefixtures("loopback_only")
 
 HERE = Path(__file__).resolve().parent
 CHILDREN = 150
+# Bursts of states, faster than the parent's handler takes them: it drops samples and logs each
+# drop, a few MB a minute rather than the hundreds a tight loop would make.
 FLOOD = """
+import time
 import dravik_interface as di
 robot = di.DravikInterface.create_g1("lo")
 state = di.LowState(29)
 state.imu.quat = [1.0, 0.0, 0.0, 0.0]
 while True:
-    robot.publish_low_state(state)
+    for _ in range(20):
+        robot.publish_low_state(state)
+    time.sleep(0.002)
 """
 
 
@@ -57,7 +62,7 @@ def test_children_exit_and_the_parents_records_are_written_once(private_python, 
     assert "children hung 0 failed 0" in run.stdout, run.stdout + run.stderr
     parent = re.search(r"parent pid (\d+)", run.stdout).group(1)
 
-    records = log.read_text().splitlines()
+    records = [line for path in sorted(tmp_path.glob("parent.LOG*")) for line in path.read_text().splitlines()]
     pids = {re.match(r"\[[^]]*\] \[\w+\] \[(\d+)\]", line).group(1) for line in records}
     assert pids == {parent}, "a child wrote to the parent's log"
     assert sum("Dds model inited default" in line for line in records) == 1
