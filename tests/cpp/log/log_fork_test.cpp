@@ -20,6 +20,16 @@
 #include "log_test_util.hpp"
 #include "test_support/child_process.hpp"
 
+namespace {
+
+// Set in the forked children, which leave on purpose what the parent's threads own.
+bool inForkedChild = false;
+
+}  // namespace
+
+// The sanitizers' hook: no leak check at a forked child's exit.
+extern "C" int __lsan_is_turned_off() { return inForkedChild ? 1 : 0; }
+
 namespace davazad::common {
 namespace {
 
@@ -61,6 +71,7 @@ TEST_P(LogAcrossFork, ChildrenExitAndTheParentsRecordsAreWrittenOnce) {
   for (int i = 0; i < kChildren; ++i) {
     const pid_t pid = fork();
     if (pid == 0) {
+      inForkedChild = true;
       logger->Log(LOG_WARNING, "record of the child");
       std::exit(0);  // the normal exit: the log system is torn down as at any process end
     }
