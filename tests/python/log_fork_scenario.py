@@ -1,9 +1,11 @@
-"""Program for test_log_fork.py: a parent with one interface, whose state reader a flooding peer
-keeps dropping samples (so the parent logs), makes children with os.fork() that exit at once.
+"""Program for test_log_fork.py: a parent with one interface makes children with os.fork() that
+exit at once: first one while its first record is still held in memory, then, once a flooding
+peer keeps its state reader dropping samples (so that it logs), many more.
 
 Run as `log_fork_scenario.py <children>` with an interpreter beside which a default_logconf.json
-lies. Prints the parent's process id and how many children hung (each is killed after a time
-limit), then exits normally, which writes out what the parent's log stores hold.
+lies. Prints its process id, then "ready for the flood", waits for the flood, then prints how
+many children hung (each is killed after a time limit) and exits normally, which writes out what
+the parent's log stores hold.
 """
 import os
 import sys
@@ -16,14 +18,10 @@ from fork_scenarios import wait_for_child
 robot = None
 
 
-def main(children):
-    global robot
-    robot = di.DravikInterface.create_g1(LO)
-    print(f"parent pid {os.getpid()}", flush=True)
-    # The flood has reached the reader: from here on its one-entry queue drops samples.
-    assert wait_until(lambda: robot.read_low_state().imu.quat[0]) == 1.0, "no state from the flooder"
+def fork_children(count):
+    """Children that exit the normal way at once; returns (hung, failed)."""
     hung = failed = 0
-    for _ in range(children):
+    for _ in range(count):
         pid = os.fork()
         if pid == 0:
             sys.exit(0)
@@ -31,7 +29,19 @@ def main(children):
             failed += wait_for_child(pid) != 0
         except AssertionError:   # it hung, and was killed
             hung += 1
-    print(f"children hung {hung} failed {failed}", flush=True)
+    return hung, failed
+
+
+def main(children):
+    global robot
+    robot = di.DravikInterface.create_g1(LO)
+    first = fork_children(1)
+    print(f"parent pid {os.getpid()}", flush=True)
+    print("ready for the flood", flush=True)
+    # The flood has reached the reader: from here on its one-entry queue drops samples.
+    assert wait_until(lambda: robot.read_low_state().imu.quat[0]) == 1.0, "no state from the flooder"
+    hung, failed = fork_children(children)
+    print(f"children hung {hung + first[0]} failed {failed + first[1]}", flush=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-"""The log system across os.fork(), in the program shape that used to hang: logging configured
-beside the interpreter, a peer flooding the parent so that it logs dropped samples, and children
-that exit at once. No child may hang, and the parent's records are in its log file once.
+"""The log system across os.fork(), in the program shapes that used to hang or repeat records:
+logging configured beside the interpreter, a child made while the parent's first record is held
+in memory, then a peer flooding the parent so that it logs dropped samples, and many children
+made meanwhile. Every child exits at once; none may hang, and the parent's records are in its log
+file once.
 """
 import json
 import os
@@ -49,18 +51,27 @@ def test_children_exit_and_the_parents_records_are_written_once(private_python, 
             "Store": {"s": {"Type": store, "FileName": str(log), "FileWriteInter": 2000}}}
     (private_python.parent / "default_logconf.json").write_text(json.dumps(conf))
     env = dict(os.environ, PYTHONPATH=os.pathsep.join([sysconfig.get_paths()["purelib"], str(HERE)]))
-    # The flooder runs on the test's own interpreter, which has no log configuration.
-    flooder = subprocess.Popen([sys.executable, "-c", FLOOD], stdout=subprocess.DEVNULL)
+    scenario = subprocess.Popen([str(private_python), str(HERE / "log_fork_scenario.py"), str(CHILDREN)],
+                                cwd=HERE, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    flooder = None
     try:
-        run = subprocess.run([str(private_python), str(HERE / "log_fork_scenario.py"), str(CHILDREN)],
-                             cwd=HERE, env=env, capture_output=True, text=True,
-                             timeout=WAIT_LIMIT + CHILDREN * 12)
+        said = []
+        for line in scenario.stdout:
+            said.append(line)
+            if line.startswith("ready for the flood"):
+                # On the test's own interpreter, which has no log configuration.
+                flooder = subprocess.Popen([sys.executable, "-c", FLOOD], stdout=subprocess.DEVNULL)
+                break
+        out, err = scenario.communicate(timeout=WAIT_LIMIT + CHILDREN * 25)
+        out = "".join(said) + out
     finally:
-        flooder.kill()
-        flooder.wait()
-    assert run.returncode == 0, run.stdout + run.stderr
-    assert "children hung 0 failed 0" in run.stdout, run.stdout + run.stderr
-    parent = re.search(r"parent pid (\d+)", run.stdout).group(1)
+        scenario.kill()
+        if flooder:
+            flooder.kill()
+            flooder.wait()
+    assert scenario.returncode == 0, out + err
+    assert "children hung 0 failed 0" in out, out + err
+    parent = re.search(r"parent pid (\d+)", out).group(1)
 
     records = [line for path in sorted(tmp_path.glob("parent.LOG*")) for line in path.read_text().splitlines()]
     pids = {re.match(r"\[[^]]*\] \[\w+\] \[(\d+)\]", line).group(1) for line in records}
