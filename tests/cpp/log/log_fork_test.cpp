@@ -27,8 +27,10 @@ bool inForkedChild = false;
 
 }  // namespace
 
-// The sanitizers' hook: no leak check at a forked child's exit.
+// The sanitizers' hooks: no leak check at a forked child's exit, and no pause of a second at
+// every exit, which each of the children would take.
 extern "C" int __lsan_is_turned_off() { return inForkedChild ? 1 : 0; }
+extern "C" const char* __tsan_default_options() { return "atexit_sleep_ms=0"; }
 
 namespace davazad::common {
 namespace {
